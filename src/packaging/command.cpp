@@ -1,0 +1,28 @@
+#include "command.h"
+
+namespace exe_packer {
+
+std::string as_path_argument(std::string_view value) {
+    if (value.starts_with('-')) {
+        return "./" + std::string(value);
+    }
+    return std::string(value);
+}
+
+std::vector<std::string> build_cmd(const packing_fields& fields) {
+    std::vector<std::string> cmd{
+        std::string(tool_name),
+        "--onefile",
+        "--noconsole",
+        "--distpath",
+        as_path_argument(fields.output_dir),
+        as_path_argument(fields.py_file),
+    };
+    if (!fields.icon_file.empty()) {
+        cmd.emplace_back("--icon");
+        cmd.push_back(as_path_argument(fields.icon_file));
+    }
+    return cmd;
+}
+
+} // namespace exe_packer

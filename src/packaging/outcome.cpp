@@ -1,0 +1,30 @@
+#include "outcome.h"
+
+#include "text_decoding.h"
+#include "texts.h"
+
+namespace exe_packer {
+
+box judge_outcome(const run_result& result) {
+    if (result.exited_normally && result.exit_status == 0) {
+        return {box_kind::information, std::string(text::success_title),
+                std::string(text::success_message)};
+    }
+    std::string message(text::failure_message);
+    message.push_back('\n');
+    message.append(normalise_newlines(to_valid_utf8(result.standard_error)));
+    return {box_kind::error, std::string(text::error_title), std::move(message)};
+}
+
+box unexpected_error_box(std::string_view description) {
+    std::string message(text::unexpected_error_message);
+    message.push_back('\n');
+    if (description.empty()) {
+        message.append(text::unknown_failure);
+    } else {
+        message.append(normalise_newlines(to_valid_utf8(description)));
+    }
+    return {box_kind::error, std::string(text::error_title), std::move(message)};
+}
+
+} // namespace exe_packer

@@ -1,0 +1,51 @@
+// The small interface a front end implements so that the packing flow can run inside it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exe_packer {
+
+// Text snapshots of the three path fields, taken once when a run starts.
+struct packing_fields {
+    std::string py_file;
+    std::string icon_file;
+    std::string output_dir;
+};
+
+// How a child run ended.
+struct run_result {
+    // False when the tool did not exit by itself: killed by a signal, or crashed.
+    bool exited_normally = true;
+    int exit_status = 0;
+    // What the tool wrote to its standard error, decoded to UTF-8 from the system's encoding.
+    // Invalid sequences and CR line ends that slip through are repaired by the core.
+    std::string standard_error;
+};
+
+enum class box_kind { warning, information, error };
+
+class packing_host {
+public:
+    virtual ~packing_host() = default;
+
+    virtual packing_fields read_fields() = 0;
+
+    // Runs cmd as a child process (cmd[0] is a bare program name to look up on the search
+    // path), drains both of its pipes and waits for it. Throws an exception whose what() is
+    // the platform's description, in UTF-8, when the child cannot be started.
+    virtual run_result run_tool(const std::vector<std::string>& cmd) = 0;
+
+    // Shows a modal box over the main window and returns once it has been dismissed.
+    virtual void show_box(box_kind kind, std::string_view title, std::string_view message) = 0;
+
+protected:
+    packing_host() = default;
+    packing_host(const packing_host&) = default;
+    packing_host& operator=(const packing_host&) = default;
+    packing_host(packing_host&&) = default;
+    packing_host& operator=(packing_host&&) = default;
+};
+
+} // namespace exe_packer

@@ -1,0 +1,39 @@
+#include "start_packing.h"
+
+#include "command.h"
+#include "outcome.h"
+#include "texts.h"
+
+#include <exception>
+
+namespace exe_packer {
+
+void start_packing(packing_host& host) {
+    const auto [py_file, icon_file, output_dir] = host.read_fields();
+    if (py_file.empty()) {
+        host.show_box(box_kind::warning, text::warning_title, text::missing_py_file);
+        return;
+    }
+    if (output_dir.empty()) {
+        host.show_box(box_kind::warning, text::warning_title, text::missing_output_dir);
+        return;
+    }
+
+    // Any failure from here on, showing the result box included, ends in the error box.
+    // Should that box fail too, the failure is the front end's to report.
+    box error{box_kind::error, {}, {}};
+    try {
+        const auto cmd = build_cmd({py_file, icon_file, output_dir});
+        const run_result result = host.run_tool(cmd);
+        const box outcome = judge_outcome(result);
+        host.show_box(outcome.kind, outcome.title, outcome.message);
+        return;
+    } catch (const std::exception& failure) {
+        error = unexpected_error_box(failure.what());
+    } catch (...) {
+        error = unexpected_error_box({});
+    }
+    host.show_box(error.kind, error.title, error.message);
+}
+
+} // namespace exe_packer

@@ -1,0 +1,106 @@
+#include "text_decoding.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace exe_packer {
+namespace {
+
+constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
+
+struct sequence_shape {
+    std::size_t length;      // total bytes of a well-formed sequence with this lead byte
+    std::uint8_t second_min; // the second byte's range, which depends on the lead byte
+    std::uint8_t second_max;
+};
+
+// Zero length: the byte cannot begin a sequence.
+constexpr sequence_shape shape_of(std::uint8_t lead) {
+    if (lead < 0x80) {
+        return {1, 0, 0};
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return {2, 0x80, 0xBF};
+    }
+    if (lead == 0xE0) {
+        return {3, 0xA0, 0xBF}; // no overlong forms
+    }
+    if (lead == 0xED) {
+        return {3, 0x80, 0x9F}; // no surrogates
+    }
+    if (lead >= 0xE1 && lead <= 0xEF) {
+        return {3, 0x80, 0xBF};
+    }
+    if (lead == 0xF0) {
+        return {4, 0x90, 0xBF};
+    }
+    if (lead >= 0xF1 && lead <= 0xF3) {
+        return {4, 0x80, 0xBF};
+    }
+    if (lead == 0xF4) {
+        return {4, 0x80, 0x8F}; // nothing past U+10FFFF
+    }
+    return {0, 0, 0};
+}
+
+constexpr bool is_continuation(std::uint8_t byte) {
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+} // namespace
+
+std::string to_valid_utf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto lead = static_cast<std::uint8_t>(bytes[at]);
+        const sequence_shape shape = shape_of(lead);
+        if (shape.length == 1) {
+            text.push_back(bytes[at]);
+            ++at;
+            continue;
+        }
+        if (shape.length == 0) {
+            text.append(replacement_character);
+            ++at;
+            continue;
+        }
+        // Take as many bytes as still fit the sequence; a shortfall is one maximal subpart.
+        std::size_t taken = 1;
+        while (taken < shape.length && at + taken < bytes.size()) {
+            const auto byte = static_cast<std::uint8_t>(bytes[at + taken]);
+            const bool fits = taken == 1 ? (byte >= shape.second_min && byte <= shape.second_max)
+                                         : is_continuation(byte);
+            if (!fits) {
+                break;
+            }
+            ++taken;
+        }
+        if (taken == shape.length) {
+            text.append(bytes.substr(at, taken));
+        } else {
+            text.append(replacement_character);
+        }
+        at += taken;
+    }
+    return text;
+}
+
+std::string normalise_newlines(std::string_view text) {
+    std::string normalised;
+    normalised.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\r') {
+            normalised.push_back(text[at]);
+            continue;
+        }
+        normalised.push_back('\n');
+        if (at + 1 < text.size() && text[at + 1] == '\n') {
+            ++at;
+        }
+    }
+    return normalised;
+}
+
+} // namespace exe_packer

@@ -1,0 +1,65 @@
+// The main window's grid and the pickers' filters, shared by both front ends so that they
+// cannot drift apart. Sizes are in device-independent pixels.
+#pragma once
+
+#include "texts.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace exe_packer::layout {
+
+inline constexpr int window_width = 530;
+inline constexpr int window_height = 220;
+
+// Width of an entry field, in average characters of its font.
+inline constexpr int entry_width_in_characters = 50;
+
+inline constexpr int grid_rows = 4;
+inline constexpr int grid_columns = 3;
+
+enum class cell_alignment { right, centre };
+
+struct cell_padding {
+    int horizontal; // on the left and on the right of the widget
+    int vertical;   // above and below the widget
+    cell_alignment alignment;
+};
+
+inline constexpr cell_padding label_padding{10, 10, cell_alignment::right};
+inline constexpr cell_padding entry_padding{0, 10, cell_alignment::centre};
+inline constexpr cell_padding browse_padding{10, 10, cell_alignment::centre};
+inline constexpr cell_padding start_padding{0, 20, cell_alignment::centre};
+
+inline constexpr int start_button_row = 3;
+inline constexpr int start_button_column = 1;
+
+struct file_filter {
+    std::string_view name;
+    std::span<const std::string_view> patterns;
+};
+
+inline constexpr std::array<std::string_view, 1> python_patterns{"*.py"};
+inline constexpr std::array<std::string_view, 6> icon_patterns{"*.ico",  "*.png", "*.jpg",
+                                                               "*.jpeg", "*.bmp", "*.gif"};
+
+inline constexpr file_filter python_filter{text::python_filter_name, python_patterns};
+inline constexpr file_filter icon_filter{text::icon_filter_name, icon_patterns};
+
+enum class picker_kind { open_file, choose_directory };
+
+// One row of path fields: what its label says and what its browse button opens.
+struct path_row {
+    std::string_view label;
+    picker_kind picker;
+    const file_filter* filter; // null for the directory picker
+};
+
+inline constexpr std::array<path_row, 3> path_rows{{
+    {text::py_file_label, picker_kind::open_file, &python_filter},
+    {text::icon_file_label, picker_kind::open_file, &icon_filter},
+    {text::output_dir_label, picker_kind::choose_directory, nullptr},
+}};
+
+} // namespace exe_packer::layout

@@ -1,0 +1,90 @@
+// Bytes from a child become valid UTF-8, one U+FFFD for each maximal ill-formed subpart, and
+// every CR LF or lone CR becomes LF.
+#include "packaging/text_decoding.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <random>
+#include <string>
+
+namespace exe_packer {
+namespace {
+
+const std::string fffd = "\xEF\xBF\xBD";
+
+struct decoding_case {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+};
+
+void PrintTo(const decoding_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class utf8_repair : public ::testing::TestWithParam<decoding_case> {};
+
+TEST_P(utf8_repair, replaces_each_maximal_subpart) {
+    EXPECT_EQ(to_valid_utf8(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, utf8_repair,
+    ::testing::Values(
+        decoding_case{"ascii", "plain text", "plain text"},
+        decoding_case{"chinese_and_emoji", "打包 \xF0\x9F\x93\xA6", "打包 \xF0\x9F\x93\xA6"},
+        decoding_case{"nul_kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+        decoding_case{"lone_continuation", "a\x80z", "a" + fffd + "z"},
+        decoding_case{"overlong_lead", "\xC0\xAF", fffd + fffd},
+        decoding_case{"truncated_three_byte_is_one", "\xE6\x89z", fffd + "z"},
+        decoding_case{"truncated_at_end", "ok\xE6\x89", "ok" + fffd},
+        decoding_case{"surrogate", "\xED\xA0\x80", fffd + fffd + fffd},
+        decoding_case{"beyond_u10ffff", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+        decoding_case{"f5_and_ff", "\xF5\xFF", fffd + fffd},
+        // Unicode's own example: 61 F1 80 80 E1 80 C2 62 80 63 80 BF 64.
+        decoding_case{"unicode_table_3_8", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+                      "a" + fffd + fffd + fffd + "b" + fffd + "c" + fffd + fffd + "d"},
+        decoding_case{"gbk_bytes_are_not_utf8", "\xB4\xF2\xB0\xFC", fffd + fffd + fffd}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(utf8_repair, leaves_valid_text_alone_and_is_idempotent) {
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 500; ++round) {
+        std::string bytes;
+        for (int at = 0; at < 64; ++at) {
+            bytes.push_back(static_cast<char>(byte(random)));
+        }
+        const std::string once = to_valid_utf8(bytes);
+        EXPECT_EQ(to_valid_utf8(once), once) << "round " << round;
+    }
+}
+
+struct newline_case {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+
+void PrintTo(const newline_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class newlines : public ::testing::TestWithParam<newline_case> {};
+
+TEST_P(newlines, become_line_feeds) {
+    EXPECT_EQ(normalise_newlines(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, newlines,
+                         ::testing::Values(newline_case{"crlf", "a\r\nb\r\n", "a\nb\n"},
+                                           newline_case{"lone_cr", "a\rb\r", "a\nb\n"},
+                                           newline_case{"lf_kept", "a\nb", "a\nb"},
+                                           newline_case{"cr_cr_lf", "a\r\r\nb", "a\n\nb"},
+                                           newline_case{"lf_cr", "a\n\rb", "a\n\nb"},
+                                           newline_case{"only_cr", "\r", "\n"},
+                                           newline_case{"empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace exe_packer

@@ -1,0 +1,124 @@
+// A stand-in for the packaging tool, put first on the search path by the GUI and contract tests.
+// It records the argument vector it received and then does what the test asks through its
+// environment:
+//   STAND_IN_RECORD         file to write every argument to, UTF-8, each followed by a NUL byte
+//   STAND_IN_STDERR         file whose bytes are copied to standard error
+//   STAND_IN_STDERR_REPEAT  how many times to copy them (default 1)
+//   STAND_IN_STDOUT_BYTES   how many bytes to write to standard output
+//   STAND_IN_CLOSE_STDERR   "1": close standard error after writing it, then go on
+//   STAND_IN_SLEEP_MS       how long to wait before ending
+//   STAND_IN_CRASH          "segv" for an access violation, "abort" for abort()
+//   STAND_IN_EXIT           the exit status (default 0)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <csignal>
+#include <unistd.h>
+#endif
+
+namespace {
+
+long env_number(const char* name, long fallback) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? fallback : std::strtol(value, nullptr, 10);
+}
+
+std::string env_text(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+void record(const std::vector<std::string>& arguments) {
+    const std::string path = env_text("STAND_IN_RECORD");
+    if (path.empty()) {
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const auto& argument : arguments) {
+        out << argument << '\0';
+    }
+}
+
+void write_standard_error() {
+    const std::string path = env_text("STAND_IN_STDERR");
+    if (!path.empty()) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        for (long copy = env_number("STAND_IN_STDERR_REPEAT", 1); copy > 0; --copy) {
+            std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+        }
+    }
+    std::fflush(stderr);
+    if (env_text("STAND_IN_CLOSE_STDERR") == "1") {
+        std::fclose(stderr);
+    }
+}
+
+void write_standard_output() {
+    long remaining = env_number("STAND_IN_STDOUT_BYTES", 0);
+    const std::string chunk(64 * 1024, 'o');
+    while (remaining > 0) {
+        const auto size = static_cast<std::size_t>(
+            remaining < static_cast<long>(chunk.size()) ? remaining : chunk.size());
+        std::fwrite(chunk.data(), 1, size, stdout);
+        remaining -= static_cast<long>(size);
+    }
+    std::fflush(stdout);
+}
+
+[[noreturn]] void crash(const std::string& how) {
+    if (how == "abort") {
+        std::abort();
+    }
+#ifdef _WIN32
+    RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+#else
+    std::raise(SIGSEGV);
+#endif
+    std::abort();
+}
+
+int run(const std::vector<std::string>& arguments) {
+    record(arguments);
+    write_standard_output();
+    write_standard_error();
+    std::this_thread::sleep_for(std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
+    if (const std::string how = env_text("STAND_IN_CRASH"); !how.empty()) {
+        crash(how);
+    }
+    return static_cast<int>(env_number("STAND_IN_EXIT", 0));
+}
+
+} // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    std::vector<std::string> arguments;
+    for (int index = 0; index < argc; ++index) {
+        const int size =
+            WideCharToMultiByte(CP_UTF8, 0, argv[index], -1, nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[index], -1, utf8.data(), size, nullptr, nullptr);
+        utf8.resize(utf8.size() - 1);
+        arguments.push_back(std::move(utf8));
+    }
+    return run(arguments);
+}
+#else
+int main(int argc, char** argv) {
+    return run(std::vector<std::string>(argv, argv + argc));
+}
+#endif
