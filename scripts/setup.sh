@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Installs what exe-packer needs on Debian or Ubuntu, then the packaging tool in a virtual
+# environment at .venv. Does only what is missing, so a second run takes a second or two.
+#
+#   scripts/setup.sh run    build and start the program
+#   scripts/setup.sh test   also every test suite: Windows cross build and Wine, sanitizers,
+#                           fuzzers, the GUI tests' X server and screenshots
+set -euo pipefail
+
+mode=${1:-run}
+case "$mode" in
+run | test) ;;
+*)
+    echo "usage: scripts/setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
+
+root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+venv_dir="$root_dir/.venv"
+requirements="$root_dir/requirements-tool.txt"
+
+# Building needs GoogleTest even for the program alone: the build tree always holds the tests.
+# binutils and the shared libpython are what the packaging tool itself needs on Linux.
+run_packages=(
+    cmake ninja-build g++ binutils pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    googletest libgtest-dev
+    xvfb xauth fonts-noto-cjk
+    python3 python3-venv python3-dev
+)
+test_packages=(
+    g++-mingw-w64-x86-64-posix wine wine64
+    clang libclang-rt-14-dev
+    valgrind
+    imagemagick x11-utils xdotool
+)
+
+packages=("${run_packages[@]}")
+if [[ $mode == test ]]; then
+    packages+=("${test_packages[@]}")
+fi
+
+# One query for all of them; a package dpkg has never heard of is left out of its answer.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+    awk '$NF == "installed" && $(NF-1) == "ok" { sub(/:.*/, "", $1); print $1 }' || true)
+missing=()
+for package in "${packages[@]}"; do
+    if ! grep -qxF -- "$package" <<<"$installed"; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} > 0)); then
+    echo "setup: installing ${missing[*]}"
+    as_root=()
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null; then
+            echo "setup: these packages are missing and sudo is not available: ${missing[*]}" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get update
+    "${as_root[@]}" apt-get install -y "${missing[@]}"
+else
+    echo "setup: system packages for '$mode' are installed"
+fi
+
+# The system's Python, which comes with the shared libpython that the packaging tool bundles.
+system_python=/usr/bin/python3
+if [[ -x $venv_dir/bin/python ]] && ! "$venv_dir/bin/python" -c '' 2>/dev/null; then
+    echo "setup: $venv_dir does not run any more; making it anew"
+    rm -rf -- "$venv_dir"
+fi
+if [[ ! -x $venv_dir/bin/python ]]; then
+    echo "setup: making the virtual environment $venv_dir"
+    "$system_python" -m venv "$venv_dir"
+fi
+
+# Every "name==version" line of the pin file, checked against what the environment holds.
+pins_installed() {
+    "$venv_dir/bin/python" - "$requirements" <<'PY'
+import sys
+from importlib import metadata
+
+for line in open(sys.argv[1], encoding="utf-8"):
+    line = line.split("#", 1)[0].strip()
+    if not line:
+        continue
+    name, _, version = line.partition("==")
+    try:
+        if metadata.version(name.strip()) != version.strip():
+            sys.exit(1)
+    except metadata.PackageNotFoundError:
+        sys.exit(1)
+PY
+}
+
+if pins_installed && [[ -x $venv_dir/bin/pyinstaller ]]; then
+    echo "setup: $(basename "$venv_dir")/bin/pyinstaller $("$venv_dir/bin/pyinstaller" --version) is installed"
+else
+    echo "setup: installing the packaging tool into $venv_dir"
+    "$venv_dir/bin/python" -m pip install --disable-pip-version-check --quiet -r "$requirements"
+    echo "setup: $(basename "$venv_dir")/bin/pyinstaller $("$venv_dir/bin/pyinstaller" --version) is installed"
+fi

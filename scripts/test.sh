@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Installs what the tests need, then builds and runs every suite, one preset after another:
+#
+#   linux  the core, the Qt window and the end-to-end packs with the real packaging tool
+#   win32  the Windows program, cross-built with mingw-w64, and its tests under Wine
+#   asan   the core and the Qt window under AddressSanitizer and UndefinedBehaviorSanitizer
+#   fuzz   short bounded libFuzzer runs
+#
+# Every suite runs even when an earlier one failed; the script fails when any did.
+set -euo pipefail
+
+root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root_dir"
+
+bash scripts/setup.sh test
+
+jobs=$(nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}
+# The end-to-end packs and the Wine tests are heavy; a few tests at once keep a small machine
+# from swapping between them.
+if [[ -z ${CTEST_PARALLEL_LEVEL:-} ]]; then
+    CTEST_PARALLEL_LEVEL=$((jobs < 4 ? jobs : 4))
+fi
+export CTEST_PARALLEL_LEVEL
+
+log_dir="$root_dir/build/test-logs"
+mkdir -p "$log_dir"
+
+names=()
+states=()
+counts=()
+durations=()
+total_passed=0
+total_failed=0
+
+# Why a preset cannot run in this tree yet, or nothing when it can.
+missing_part() {
+    case "$1" in
+    win32) [[ -f cmake/mingw-w64-x86_64.cmake ]] || echo "cmake/mingw-w64-x86_64.cmake is absent" ;;
+    fuzz) [[ -f tests/fuzz/CMakeLists.txt ]] || echo "tests/fuzz/CMakeLists.txt is absent" ;;
+    esac
+}
+
+run_workflow() {
+    local preset=$1 reason log start status summary passed failed
+    names+=("$preset")
+    reason=$(missing_part "$preset")
+    if [[ -n $reason ]]; then
+        echo "== $preset: skipped, $reason"
+        states+=(skipped)
+        counts+=(-)
+        durations+=(-)
+        return
+    fi
+
+    log="$log_dir/$preset.log"
+    echo "== $preset: cmake --workflow --preset $preset (log: ${log#"$root_dir"/})"
+    start=$SECONDS
+    status=0
+    cmake --workflow --preset "$preset" 2>&1 | tee "$log" || status=$?
+    durations+=("$((SECONDS - start))s")
+
+    # ctest closes with "NN% tests passed, F tests failed out of N".
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+    if [[ -n $summary ]]; then
+        failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
+        passed=$(($(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$summary") - failed))
+        counts+=("$passed/$((passed + failed))")
+    else
+        passed=0
+        failed=0
+        counts+=(-)
+    fi
+
+    if ((status == 0)) && [[ -n $summary ]] && ((failed == 0)); then
+        states+=(passed)
+    elif ((status == 0)) && [[ -z $summary ]]; then
+        # A workflow whose filter matched no test: nothing ran, which is no pass.
+        states+=("FAILED (no tests ran)")
+        failed=1
+    else
+        states+=(FAILED)
+        # A suite that did not get as far as its tests counts as one failure.
+        ((failed > 0)) || failed=1
+    fi
+    total_passed=$((total_passed + passed))
+    total_failed=$((total_failed + failed))
+}
+
+started=$SECONDS
+for preset in linux win32 asan fuzz; do
+    run_workflow "$preset"
+done
+
+echo
+echo "== summary (${jobs} cores, $((SECONDS - started))s in all)"
+printf '%-8s %-22s %-10s %s\n' preset result tests time
+for i in "${!names[@]}"; do
+    printf '%-8s %-22s %-10s %s\n' "${names[$i]}" "${states[$i]}" "${counts[$i]}" "${durations[$i]}"
+done
+echo "total: $total_passed passed, $total_failed failed"
+((total_failed == 0))
