@@ -1,0 +1,72 @@
+// The box at the end of a run, for any way the run can end: success exactly when the tool
+// exited by itself with status 0, otherwise the error box whose message is the failure text,
+// a line feed and the tool's report as clean text.
+#include "fuzz_check.h"
+#include "fuzz_input.h"
+#include "packaging/outcome.h"
+#include "packaging/texts.h"
+#include "utf8_check.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+using exe_packer::box;
+using exe_packer::box_kind;
+using exe_packer::run_result;
+namespace text = exe_packer::text;
+
+namespace {
+
+bool is_clean_text(std::string_view message) {
+    return exe_packer::fuzzing::is_valid_utf8(message) &&
+           message.find('\r') == std::string_view::npos;
+}
+
+void check_error_box(const box& shown, std::string_view lead) {
+    FUZZ_CHECK(shown.kind == box_kind::error);
+    FUZZ_CHECK(shown.title == text::error_title);
+    FUZZ_CHECK(shown.message.starts_with(std::string(lead) + "\n"));
+    FUZZ_CHECK(is_clean_text(shown.message));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One byte for how the tool ended, four for its status, the rest is its standard error.
+    if (size < 5) {
+        return 0;
+    }
+    run_result result;
+    result.exited_normally = (data[0] & 1U) != 0;
+    std::memcpy(&result.exit_status, data + 1, sizeof(result.exit_status));
+    result.standard_error.assign(exe_packer::fuzzing::as_bytes(data + 5, size - 5));
+
+    const box shown = exe_packer::judge_outcome(result);
+    if (result.exited_normally && result.exit_status == 0) {
+        FUZZ_CHECK(shown.kind == box_kind::information);
+        FUZZ_CHECK(shown.title == text::success_title);
+        FUZZ_CHECK(shown.message == text::success_message);
+    } else {
+        check_error_box(shown, text::failure_message);
+        const std::string_view report =
+            std::string_view(shown.message).substr(text::failure_message.size() + 1);
+        // Nothing of a report that was clean already is lost.
+        if (is_clean_text(result.standard_error)) {
+            FUZZ_CHECK(report == result.standard_error);
+        }
+    }
+
+    const box unexpected = exe_packer::unexpected_error_box(result.standard_error);
+    check_error_box(unexpected, text::unexpected_error_message);
+    const std::string_view description =
+        std::string_view(unexpected.message).substr(text::unexpected_error_message.size() + 1);
+    if (result.standard_error.empty()) {
+        FUZZ_CHECK(description == text::unknown_failure);
+    } else if (is_clean_text(result.standard_error)) {
+        FUZZ_CHECK(description == result.standard_error);
+    }
+    return 0;
+}

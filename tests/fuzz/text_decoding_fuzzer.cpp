@@ -1,0 +1,64 @@
+// Whatever bytes a tool writes, the text that reaches a box is valid UTF-8 with LF line ends,
+// each ill-formed subpart is one U+FFFD, and text that was fine already is left alone.
+#include "fuzz_check.h"
+#include "fuzz_input.h"
+#include "packaging/text_decoding.h"
+#include "reference_utf8_repair.h"
+#include "utf8_check.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using exe_packer::normalise_newlines;
+using exe_packer::to_valid_utf8;
+
+namespace {
+
+std::string ascii_only(std::string_view text) {
+    std::string ascii;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(ascii),
+                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii;
+}
+
+std::size_t line_ends(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n' && !(at > 0 && text[at - 1] == '\r')) {
+            ++count;
+        } else if (text[at] == '\r') {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes = exe_packer::fuzzing::as_bytes(data, size);
+
+    const std::string repaired = to_valid_utf8(bytes);
+    FUZZ_CHECK(exe_packer::fuzzing::is_valid_utf8(repaired));
+    FUZZ_CHECK(repaired == exe_packer::fuzzing::reference_utf8_repair(bytes));
+    // An ASCII byte never belongs to an ill-formed sequence, so none is lost or added.
+    FUZZ_CHECK(ascii_only(repaired) == ascii_only(bytes));
+
+    const std::string out = normalise_newlines(repaired);
+    FUZZ_CHECK(exe_packer::fuzzing::is_valid_utf8(out));
+    FUZZ_CHECK(out.find('\r') == std::string::npos);
+    FUZZ_CHECK(std::count(out.begin(), out.end(), '\n') ==
+               static_cast<std::ptrdiff_t>(line_ends(repaired)));
+    FUZZ_CHECK(normalise_newlines(to_valid_utf8(out)) == out);
+
+    if (exe_packer::fuzzing::is_valid_utf8(bytes)) {
+        FUZZ_CHECK(repaired == bytes);
+        if (bytes.find('\r') == std::string_view::npos) {
+            FUZZ_CHECK(out == bytes);
+        }
+    }
+    return 0;
+}
