@@ -1,0 +1,205 @@
+// Packs a script with the real packaging tool the way a user does: the paths typed into the
+// window's fields, the start button pressed, the box read and dismissed. Then the program that
+// came out is run, and what it did is checked.
+#include "window/qt/main_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+struct shown_box {
+    bool shown = false;
+    QString title;
+    QString message;
+};
+
+QString box_message(QWidget& box) {
+    if (const auto* message_box = qobject_cast<QMessageBox*>(&box)) {
+        return message_box->text();
+    }
+    if (const auto* text = box.findChild<QPlainTextEdit*>()) {
+        return text->toPlainText();
+    }
+    if (const auto* text = box.findChild<QTextEdit*>()) {
+        return text->toPlainText();
+    }
+    QStringList labels;
+    for (const auto* label : box.findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    return labels.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class packing_end_to_end_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void packs_a_script_into_a_program_that_runs();
+    void reports_the_tools_error_for_a_missing_script();
+
+private:
+    QLineEdit& entry(const char* name);
+    void type_into(const char* name, const QString& text);
+    shown_box press_start();
+
+    QTemporaryDir root_dir_;
+    QString base_dir_;
+    std::unique_ptr<exe_packer::qt::main_window> window_;
+};
+
+void packing_end_to_end_test::initTestCase() {
+    QVERIFY(root_dir_.isValid());
+    // Spaces and Chinese characters in every directory the tool is handed.
+    base_dir_ = root_dir_.filePath(QStringLiteral("打包 测试"));
+    QVERIFY(QDir().mkpath(base_dir_ + QStringLiteral("/脚本 目录")));
+
+    // The tool writes its work files into the working directory it inherits.
+    const QString work_dir = base_dir_ + QStringLiteral("/工作 目录");
+    QVERIFY(QDir().mkpath(work_dir));
+    QVERIFY(QDir::setCurrent(work_dir));
+
+    const QByteArray tool_dir = QFile::encodeName(QStringLiteral(EXE_PACKER_TOOL_DIR));
+    QVERIFY(QFileInfo(QStringLiteral(EXE_PACKER_TOOL_DIR "/pyinstaller")).isExecutable());
+    qputenv("PATH", tool_dir + ':' + qgetenv("PATH"));
+}
+
+void packing_end_to_end_test::init() {
+    window_ = std::make_unique<exe_packer::qt::main_window>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void packing_end_to_end_test::cleanup() {
+    window_.reset();
+}
+
+QLineEdit& packing_end_to_end_test::entry(const char* name) {
+    auto* found = window_->findChild<QLineEdit*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        qFatal("the window has no entry field named %s", name);
+    }
+    return *found;
+}
+
+void packing_end_to_end_test::type_into(const char* name, const QString& text) {
+    QLineEdit& field = entry(name);
+    field.setFocus();
+    QTest::keyClicks(&field, text);
+    QCOMPARE(field.text(), text);
+}
+
+// Presses the start button and reads the one box that the run ends with, then dismisses it
+// with Enter. The press returns only once the tool has exited and the box is gone.
+shown_box packing_end_to_end_test::press_start() {
+    auto* start = window_->findChild<QPushButton*>(QStringLiteral("start_button"));
+    if (start == nullptr) {
+        qFatal("the window has no start button");
+    }
+
+    shown_box seen;
+    QTimer watcher;
+    watcher.setInterval(100);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || box == window_.get()) {
+            return;
+        }
+        if (!seen.shown) {
+            seen = {true, box->windowTitle(), box_message(*box)};
+            QTest::keyClick(box, Qt::Key_Enter);
+        } else if (auto* dialog = qobject_cast<QDialog*>(box)) {
+            // Still up a tick after Enter: the test fails below, but must not hang here.
+            seen.title += QStringLiteral(" (not dismissed by Enter)");
+            dialog->done(0);
+        }
+    });
+    watcher.start();
+    QTest::mouseClick(start, Qt::LeftButton);
+    watcher.stop();
+    return seen;
+}
+
+void packing_end_to_end_test::packs_a_script_into_a_program_that_runs() {
+    const QString py_file = base_dir_ + QStringLiteral("/脚本 目录/hello 世界.py");
+    const QString output_dir = base_dir_ + QStringLiteral("/输出 目录");
+    const QString written_file = base_dir_ + QStringLiteral("/写出 的 文件.txt");
+    {
+        QFile script(py_file);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("import sys\n"
+                     "\n"
+                     "with open(sys.argv[1], \"w\", encoding=\"utf-8\") as out:\n"
+                     "    out.write(\"你好，世界 from \" + sys.argv[2] + \"\\n\")\n");
+    }
+
+    type_into("py_file_entry", py_file);
+    type_into("output_dir_entry", output_dir);
+
+    const shown_box box = press_start();
+    QVERIFY2(box.shown, "no box appeared");
+    QCOMPARE(box.title, QStringLiteral("成功"));
+    QCOMPARE(box.message, QStringLiteral("打包成功！"));
+
+    QCOMPARE(entry("py_file_entry").text(), py_file);
+    QCOMPARE(entry("icon_file_entry").text(), QString());
+    QCOMPARE(entry("output_dir_entry").text(), output_dir);
+
+    // The tool names the program after the script.
+    const QString program = output_dir + QStringLiteral("/hello 世界");
+    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program + " is not an executable"));
+
+    QProcess packed;
+    packed.start(program, {written_file, QStringLiteral("打包 之后")});
+    QVERIFY2(packed.waitForFinished(120'000), qPrintable(packed.errorString()));
+    QCOMPARE(packed.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(packed.exitCode(), 0);
+
+    QFile written(written_file);
+    QVERIFY2(written.open(QIODevice::ReadOnly), "the packed program wrote no file");
+    QCOMPARE(QString::fromUtf8(written.readAll()), QStringLiteral("你好，世界 from 打包 之后\n"));
+}
+
+void packing_end_to_end_test::reports_the_tools_error_for_a_missing_script() {
+    const QString py_file = base_dir_ + QStringLiteral("/不存在 的 目录/缺少 的 脚本.py");
+    const QString output_dir = base_dir_ + QStringLiteral("/另一个 输出 目录");
+
+    type_into("py_file_entry", py_file);
+    type_into("output_dir_entry", output_dir);
+
+    const shown_box box = press_start();
+    QVERIFY2(box.shown, "no box appeared");
+    QCOMPARE(box.title, QStringLiteral("错误"));
+    QVERIFY2(box.message.startsWith(QStringLiteral("打包失败！\n")), qPrintable(box.message));
+    // The tool's own words, with the path as it was typed, decoded intact.
+    QVERIFY2(box.message.contains(QStringLiteral("Script file '%1' does not exist").arg(py_file)),
+             qPrintable(box.message));
+    QVERIFY2(!box.message.contains(QLatin1Char('\r')), qPrintable(box.message));
+
+    QCOMPARE(entry("py_file_entry").text(), py_file);
+    QCOMPARE(entry("output_dir_entry").text(), output_dir);
+    QVERIFY(QDir(output_dir).isEmpty());
+}
+
+QTEST_MAIN(packing_end_to_end_test)
+#include "packing_end_to_end_test.moc"
