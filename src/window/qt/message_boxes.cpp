@@ -1,0 +1,86 @@
+#include "message_boxes.h"
+
+#include "long_message_box.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShortcut>
+#include <QWidget>
+
+namespace exe_packer::qt {
+
+namespace {
+
+// More lines than this read better in a scrolling area than in a box that grows with them.
+constexpr qsizetype most_lines_in_ordinary_box = 20;
+// An ordinary box wraps its text at about this width.
+constexpr int ordinary_box_text_width = 500;
+
+QMessageBox::Icon icon_of(box_kind kind) {
+    switch (kind) {
+    case box_kind::warning:
+        return QMessageBox::Warning;
+    case box_kind::information:
+        return QMessageBox::Information;
+    case box_kind::error:
+        break;
+    }
+    return QMessageBox::Critical;
+}
+
+} // namespace
+
+const char* box_kind_name(box_kind kind) {
+    switch (kind) {
+    case box_kind::warning:
+        return "warning";
+    case box_kind::information:
+        return "information";
+    case box_kind::error:
+        break;
+    }
+    return "error";
+}
+
+bool needs_long_box(const QWidget& root, const QString& message) {
+    if (message.count(QLatin1Char('\n')) + 1 > most_lines_in_ordinary_box) {
+        return true;
+    }
+    const QScreen* screen = root.screen();
+    if (screen == nullptr) {
+        return false;
+    }
+    const QRect text = QFontMetrics(root.font())
+                           .boundingRect(QRect(0, 0, ordinary_box_text_width, 1 << 20),
+                                         Qt::TextWordWrap | Qt::TextWrapAnywhere, message);
+    return text.height() > screen->availableGeometry().height() / 2;
+}
+
+void copy_message_on_ctrl_c(QWidget& box, const QString& message) {
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    copy->setContext(Qt::WindowShortcut);
+    QObject::connect(copy, &QShortcut::activated,
+                     [message] { QGuiApplication::clipboard()->setText(message); });
+}
+
+void show_message_box(QWidget& root, box_kind kind, const QString& title, const QString& message) {
+    if (needs_long_box(root, message)) {
+        long_message_box box(root, kind, title, message);
+        copy_message_on_ctrl_c(box, message);
+        box.exec();
+        return;
+    }
+    QMessageBox box(icon_of(kind), title, message, QMessageBox::Ok, &root);
+    box.setObjectName(QStringLiteral("message_box"));
+    box.setProperty(box_kind_property, QString::fromLatin1(box_kind_name(kind)));
+    // The tool's output may hold '<' and '&'; it is shown as written.
+    box.setTextFormat(Qt::PlainText);
+    copy_message_on_ctrl_c(box, message);
+    box.exec();
+}
+
+} // namespace exe_packer::qt

@@ -1,0 +1,28 @@
+// The modal boxes the packing flow shows over the main window. Every box can be found by tests
+// and tools as the active modal widget named "message_box"; its kind is in the property
+// "box_kind" ("warning", "information" or "error"). Ctrl+C copies the whole message.
+#pragma once
+
+#include "packaging/packing_host.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace exe_packer::qt {
+
+inline constexpr const char* box_kind_property = "box_kind";
+
+const char* box_kind_name(box_kind kind);
+
+// True when a message would not fit an ordinary box: many lines, or taller than the screen
+// has room for.
+bool needs_long_box(const QWidget& root, const QString& message);
+
+// Makes Ctrl+C in the box copy the whole message, selected or not.
+void copy_message_on_ctrl_c(QWidget& box, const QString& message);
+
+// Shows the box and returns once it has been dismissed.
+void show_message_box(QWidget& root, box_kind kind, const QString& title, const QString& message);
+
+} // namespace exe_packer::qt

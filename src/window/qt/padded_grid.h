@@ -1,0 +1,50 @@
+// A grid that places each widget at its own size inside its cell, with padding on both sides,
+// as the window's placement table asks: each column as wide as its widest cell, each row as
+// tall as its tallest, the whole grid anchored at the top left, nothing stretched.
+#pragma once
+
+#include "packaging/window_layout.h"
+
+#include <QLayout>
+#include <memory>
+#include <vector>
+
+namespace exe_packer::qt {
+
+class padded_grid final : public QLayout {
+public:
+    explicit padded_grid(QWidget* parent);
+    ~padded_grid() override;
+    padded_grid(const padded_grid&) = delete;
+    padded_grid& operator=(const padded_grid&) = delete;
+
+    void place(QWidget* widget, int row, int column, layout::cell_padding padding);
+
+    void addItem(QLayoutItem* item) override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    int count() const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    Qt::Orientations expandingDirections() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    struct cell {
+        std::unique_ptr<QLayoutItem> item;
+        int row;
+        int column;
+        layout::cell_padding padding;
+    };
+
+    struct track_sizes {
+        std::vector<int> column_widths;
+        std::vector<int> row_heights;
+    };
+
+    track_sizes measure() const;
+
+    std::vector<cell> cells_;
+};
+
+} // namespace exe_packer::qt

@@ -1,0 +1,18 @@
+// The entry field of a path row: a plain line edit whose preferred width is a count of
+// average characters of its font, frame and text margins included.
+#pragma once
+
+#include <QLineEdit>
+
+namespace exe_packer::qt {
+
+class path_entry final : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit path_entry(QWidget* parent);
+
+    QSize sizeHint() const override;
+};
+
+} // namespace exe_packer::qt

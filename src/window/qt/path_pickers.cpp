@@ -1,0 +1,34 @@
+#include "path_pickers.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStringList>
+
+namespace exe_packer::qt {
+
+namespace {
+
+QString from_utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QString filter_text(const layout::file_filter& filter) {
+    QStringList patterns;
+    for (const std::string_view pattern : filter.patterns) {
+        patterns.append(from_utf8(pattern));
+    }
+    return from_utf8(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+           QLatin1Char(')');
+}
+
+void select_path(QWidget& root, QLineEdit& path_field, const layout::path_row& row) {
+    const QString chosen =
+        row.picker == layout::picker_kind::choose_directory
+            ? QFileDialog::getExistingDirectory(&root)
+            : QFileDialog::getOpenFileName(&root, QString(), QString(), filter_text(*row.filter));
+    path_field.setText(chosen);
+}
+
+} // namespace exe_packer::qt

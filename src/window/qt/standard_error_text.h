@@ -1,0 +1,18 @@
+// The tool's standard error as UTF-8, decoded from the encoding of the user's locale.
+#pragma once
+
+#include <QByteArray>
+#include <string>
+#include <string_view>
+
+namespace exe_packer::qt {
+
+// The character encoding of the current locale, as the C library names it ("UTF-8", ...).
+std::string locale_codeset();
+
+// UTF-8 bytes pass through unchanged (the core repairs what is ill-formed); any other encoding
+// is decoded by name, or as the system's encoding when Qt does not know the name, with every
+// undecodable byte becoming U+FFFD.
+std::string standard_error_to_utf8(const QByteArray& bytes, std::string_view codeset);
+
+} // namespace exe_packer::qt
