@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the cross build under Wine, the way ctest does through
+# CMAKE_CROSSCOMPILING_EMULATOR:  scripts/wine_run.sh program.exe [arguments...]
+#
+# The Wine prefix lives in the build tree (build/<preset>/wine/prefix). It is made afresh once
+# for each ctest run (all tests of one run share it, in parallel too) and once for each calling
+# shell outside ctest. Without a DISPLAY the program gets an Xvfb server of its own. A CJK font
+# is linked into the prefix so that the Chinese texts render.
+set -euo pipefail
+
+if [[ $# -lt 1 ]]; then
+    echo "usage: $0 program.exe [arguments...]" >&2
+    exit 2
+fi
+
+program=$(realpath "$1")
+shift
+
+# The build tree: the nearest directory above the program that holds a CMakeCache.txt.
+build_dir=$(dirname "$program")
+while [[ $build_dir != / && ! -f $build_dir/CMakeCache.txt ]]; do
+    build_dir=$(dirname "$build_dir")
+done
+if [[ $build_dir == / ]]; then
+    build_dir=$(dirname "$program")
+fi
+
+wine_dir=${EXE_PACKER_WINE_DIR:-$build_dir/wine}
+mkdir -p "$wine_dir"
+export WINEPREFIX=$wine_dir/prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEARCH=win64
+
+wine=$(command -v wine64 || true)
+if [[ -z $wine && -x /usr/lib/wine/wine64 ]]; then
+    wine=/usr/lib/wine/wine64
+fi
+wine=${wine:-wine}
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+
+# Who asked: the parent process and its start time, so that a new ctest run (or a new shell)
+# gets a new prefix while the tests of one run share theirs.
+parent_start=$(awk '{print $22}' "/proc/$PPID/stat" 2>/dev/null || echo 0)
+caller="$PPID:$parent_start"
+
+font_file=""
+for candidate in /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
+    /usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc; do
+    if [[ -f $candidate ]]; then
+        font_file=$candidate
+        break
+    fi
+done
+
+make_prefix() {
+    if [[ -d $WINEPREFIX ]]; then
+        "$wineserver" -k >/dev/null 2>&1 || true
+        rm -rf "$WINEPREFIX"
+    fi
+    "$wine" wineboot -i >/dev/null 2>&1
+    if [[ -n $font_file ]]; then
+        ln -sf "$font_file" "$WINEPREFIX/drive_c/windows/Fonts/$(basename "$font_file")"
+        local link="HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink"
+        local face
+        for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI" "Microsoft Sans Serif"; do
+            "$wine" reg add "$link" /v "$face" /t REG_MULTI_SZ \
+                /d "$(basename "$font_file"),Noto Sans CJK SC" /f >/dev/null 2>&1
+        done
+    fi
+    "$wineserver" -w
+    echo "$caller" >"$wine_dir/prefix.owner"
+}
+
+(
+    flock 9
+    if [[ ! -d $WINEPREFIX || $(cat "$wine_dir/prefix.owner" 2>/dev/null) != "$caller" ]]; then
+        make_prefix
+    fi
+) 9>"$wine_dir/prefix.lock"
+
+run_program() {
+    local status=0
+    "$wine" "$program" "$@" || status=$?
+    return "$status"
+}
+
+if [[ -n ${DISPLAY:-} ]]; then
+    run_program "$@"
+    exit $?
+fi
+
+# An X server of our own; -displayfd picks a free display number, so parallel runs do not clash.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 200); do
+    [[ -s $display_file ]] && break
+    sleep 0.05
+done
+if [[ ! -s $display_file ]]; then
+    echo "$0: Xvfb did not start" >&2
+    exit 1
+fi
+export DISPLAY=:$(head -n1 "$display_file")
+status=0
+run_program "$@" || status=$?
+exit "$status"

@@ -1,0 +1,86 @@
+#include "dpi_metrics.h"
+
+#include "system_message.h"
+
+#include <cwchar>
+
+namespace exe_packer::win32 {
+namespace {
+
+// Selects a font into a window's DC for as long as it lives.
+class font_dc {
+public:
+    font_dc(HWND window, HFONT font) : window_(window), dc_(GetDC(window)) {
+        if (dc_ == nullptr) {
+            throw system_failure(GetLastError());
+        }
+        previous_ = SelectObject(dc_, font);
+    }
+    font_dc(const font_dc&) = delete;
+    font_dc& operator=(const font_dc&) = delete;
+    ~font_dc() {
+        SelectObject(dc_, previous_);
+        ReleaseDC(window_, dc_);
+    }
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+} // namespace
+
+int scale_for_dpi(int value, UINT dpi) {
+    return MulDiv(value, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+}
+
+UINT dpi_of(HWND window) {
+    if (window != nullptr) {
+        if (const UINT dpi = GetDpiForWindow(window); dpi != 0) {
+            return dpi;
+        }
+    }
+    const UINT dpi = GetDpiForSystem();
+    return dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+unique_font create_message_font(UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) {
+        // Older systems: the metrics at the system DPI, scaled by hand.
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+            throw system_failure(GetLastError());
+        }
+        metrics.lfMessageFont.lfHeight =
+            MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi),
+                   static_cast<int>(dpi_of(nullptr)));
+    }
+    unique_font font(CreateFontIndirectW(&metrics.lfMessageFont));
+    if (!font) {
+        throw system_failure(GetLastError());
+    }
+    return font;
+}
+
+TEXTMETRICW text_metrics_of(HWND window, HFONT font) {
+    const font_dc dc(window, font);
+    TEXTMETRICW metrics{};
+    if (!GetTextMetricsW(dc.get(), &metrics)) {
+        throw system_failure(GetLastError());
+    }
+    return metrics;
+}
+
+SIZE text_extent_of(HWND window, HFONT font, const wchar_t* text) {
+    const font_dc dc(window, font);
+    SIZE size{};
+    if (!GetTextExtentPoint32W(dc.get(), text, static_cast<int>(std::wcslen(text)), &size)) {
+        throw system_failure(GetLastError());
+    }
+    return size;
+}
+
+} // namespace exe_packer::win32

@@ -1,0 +1,25 @@
+// Sizes that follow the window's DPI: the system message font and scaled pixel values.
+#pragma once
+
+#include "unique_handle.h"
+
+#include <windows.h>
+
+namespace exe_packer::win32 {
+
+// value in device-independent pixels (96 per inch) at dpi.
+int scale_for_dpi(int value, UINT dpi);
+
+// The DPI of window, or of the primary monitor when window is null.
+UINT dpi_of(HWND window);
+
+// The font of message boxes (NONCLIENTMETRICS lfMessageFont) at dpi.
+unique_font create_message_font(UINT dpi);
+
+// The metrics of font as drawn on window's screen.
+TEXTMETRICW text_metrics_of(HWND window, HFONT font);
+
+// The extent of text drawn on one line in font.
+SIZE text_extent_of(HWND window, HFONT font, const wchar_t* text);
+
+} // namespace exe_packer::win32

@@ -1,0 +1,48 @@
+// One pipe from a child's standard output or error to this program: the child's end is an
+// inheritable write handle, ours an overlapped read handle with an event, so that a single
+// thread can wait for it among other things.
+#pragma once
+
+#include "unique_handle.h"
+
+#include <array>
+#include <string>
+
+namespace exe_packer::win32 {
+
+class output_pipe {
+public:
+    // keep: whether what arrives is kept (standard error) or dropped as it arrives.
+    explicit output_pipe(bool keep);
+    output_pipe(const output_pipe&) = delete;
+    output_pipe& operator=(const output_pipe&) = delete;
+    ~output_pipe();
+
+    // The end the child writes to. Close it here once the child has its copy.
+    HANDLE child_end() const { return child_end_.get(); }
+    void close_child_end() { child_end_.reset(); }
+
+    // Starts reading; from then on, wait for event() and call on_event() when it is signalled.
+    void start();
+    HANDLE event() const { return event_.get(); }
+    void on_event();
+
+    bool at_end() const { return at_end_; }
+    const std::string& received() const { return received_; }
+
+private:
+    void read_until_pending();
+    void take(DWORD size);
+
+    bool keep_;
+    unique_file our_end_;
+    unique_file child_end_;
+    unique_handle event_;
+    OVERLAPPED overlapped_{};
+    bool pending_ = false;
+    bool at_end_ = false;
+    std::string received_;
+    std::array<char, 64 * 1024> buffer_{};
+};
+
+} // namespace exe_packer::win32

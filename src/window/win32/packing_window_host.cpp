@@ -1,0 +1,26 @@
+#include "packing_window_host.h"
+
+#include "child_run.h"
+#include "message_boxes.h"
+#include "path_field.h"
+
+namespace exe_packer::win32 {
+
+packing_fields packing_window_host::read_fields() {
+    packing_fields fields;
+    fields.py_file = read_path(controls_.entries[0]);
+    fields.icon_file = read_path(controls_.entries[1]);
+    fields.output_dir = read_path(controls_.entries[2]);
+    return fields;
+}
+
+run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
+    return run_child(cmd, controls_.root);
+}
+
+void packing_window_host::show_box(box_kind kind, std::string_view title,
+                                   std::string_view message) {
+    win32::show_box(controls_.root, kind, title, message);
+}
+
+} // namespace exe_packer::win32

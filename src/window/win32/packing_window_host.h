@@ -1,0 +1,21 @@
+// The packing flow's view of the main window: its fields, its child runs and its boxes.
+#pragma once
+
+#include "main_window.h"
+#include "packaging/packing_host.h"
+
+namespace exe_packer::win32 {
+
+class packing_window_host final : public packing_host {
+public:
+    explicit packing_window_host(const main_window_controls& controls) : controls_(controls) {}
+
+    packing_fields read_fields() override;
+    run_result run_tool(const std::vector<std::string>& cmd) override;
+    void show_box(box_kind kind, std::string_view title, std::string_view message) override;
+
+private:
+    main_window_controls controls_;
+};
+
+} // namespace exe_packer::win32

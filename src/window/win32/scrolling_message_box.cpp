@@ -1,0 +1,269 @@
+#include "scrolling_message_box.h"
+
+#include "dpi_metrics.h"
+#include "system_message.h"
+#include "unique_handle.h"
+#include "wide_text.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace exe_packer::win32 {
+namespace {
+
+constexpr UINT_PTR copy_subclass_id = 1;
+
+struct box_state {
+    const wchar_t* icon;
+    std::wstring title;
+    std::wstring text; // CR LF line ends, as the edit control wants
+    std::wstring button;
+    unique_font font;
+    std::exception_ptr failure; // why the box could not be laid out
+};
+
+// The system's own word for the OK button where it offers one, as its message box uses.
+std::wstring ok_button_text() {
+    using get_string = const wchar_t*(WINAPI*)(UINT);
+    if (const HMODULE user32 = GetModuleHandleW(L"user32.dll"); user32 != nullptr) {
+        // Through void*: FARPROC stands for any signature.
+        const auto function = reinterpret_cast<get_string>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "MB_GetString")));
+        if (function != nullptr) {
+            if (const wchar_t* text = function(IDOK - 1); text != nullptr && *text != L'\0') {
+                return text;
+            }
+        }
+    }
+    return L"OK";
+}
+
+// An in-memory dialog template with no controls: they are made in WM_INITDIALOG, in pixels.
+std::vector<DWORD> dialog_template(std::wstring_view title) {
+    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
+    DLGTEMPLATE header{};
+    header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    std::memcpy(words.data(), &header, sizeof(header));
+    words.push_back(0); // no menu
+    words.push_back(0); // the standard dialog class
+    words.insert(words.end(), title.begin(), title.end());
+    words.push_back(0);
+    std::vector<DWORD> aligned((words.size() + 1) / 2, 0);
+    std::memcpy(aligned.data(), words.data(), words.size() * sizeof(WORD));
+    return aligned;
+}
+
+RECT work_area_of(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+void copy_to_clipboard(HWND window, const std::wstring& text) {
+    if (!OpenClipboard(window)) {
+        return;
+    }
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes); memory != nullptr) {
+        if (void* target = GlobalLock(memory); target != nullptr) {
+            std::memcpy(target, text.c_str(), bytes);
+            GlobalUnlock(memory);
+            if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+                GlobalFree(memory);
+            }
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+bool has_selection(HWND edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start != end;
+}
+
+// Ctrl+C (the WM_CHAR that TranslateMessage makes of it) on the edit or the button.
+LRESULT CALLBACK copy_subclass(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
+                               UINT_PTR id, DWORD_PTR data) {
+    if (message == WM_CHAR && wparam == 0x03) {
+        const bool is_text = GetDlgCtrlID(control) == scrolling_box_text_id;
+        if (!(is_text && has_selection(control))) {
+            const auto& state = *reinterpret_cast<const box_state*>(data);
+            copy_to_clipboard(GetParent(control),
+                              clipboard_text(state.title, state.text, state.button));
+            return 0;
+        }
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(control, copy_subclass, id);
+    }
+    return DefSubclassProc(control, message, wparam, lparam);
+}
+
+HWND make_control(HWND box, const wchar_t* window_class, const wchar_t* text, DWORD style,
+                  DWORD extended_style, int id, HFONT font) {
+    HWND control = CreateWindowExW(
+        extended_style, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, box,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    if (control == nullptr) {
+        throw system_failure(GetLastError());
+    }
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+int text_height(HWND window, HFONT font, const std::wstring& text, int width) {
+    HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    RECT bounds{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return bounds.bottom - bounds.top;
+}
+
+// Makes the controls and sizes the box to its text, inside the owner's work area.
+void lay_out(HWND box, box_state& state) {
+    const UINT dpi = dpi_of(box);
+    state.font = create_message_font(dpi);
+    const HFONT font = state.font.get();
+    const auto px = [dpi](int value) { return scale_for_dpi(value, dpi); };
+
+    const HICON icon = LoadIconW(nullptr, state.icon);
+    const HWND icon_control =
+        make_control(box, L"STATIC", nullptr, SS_ICON, 0, scrolling_box_icon_id, font);
+    SendMessageW(icon_control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    const HWND text = make_control(box, L"EDIT", nullptr,
+                                   ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL |
+                                       WS_TABSTOP | ES_NOHIDESEL,
+                                   WS_EX_CLIENTEDGE, scrolling_box_text_id, font);
+    SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
+    SetWindowTextW(text, state.text.c_str());
+    const HWND ok = make_control(box, L"BUTTON", state.button.c_str(),
+                                 BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, font);
+    SetWindowSubclass(text, copy_subclass, copy_subclass_id, reinterpret_cast<DWORD_PTR>(&state));
+    SetWindowSubclass(ok, copy_subclass, copy_subclass_id, reinterpret_cast<DWORD_PTR>(&state));
+
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
+    const DWORD extended_style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, style, FALSE, extended_style, dpi);
+    const int frame_width = frame.right - frame.left;
+    const int frame_height = frame.bottom - frame.top;
+
+    const RECT work =
+        work_area_of(GetWindow(box, GW_OWNER) != nullptr ? GetWindow(box, GW_OWNER) : box);
+    const int work_width = work.right - work.left;
+    const int work_height = work.bottom - work.top;
+
+    const int margin = px(11);
+    const int icon_size = GetSystemMetricsForDpi(SM_CXICON, dpi);
+    const int button_width = px(75);
+    const int button_height = px(23);
+    const int edge = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+    const int scroll_bar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
+
+    const int most_client_width = work_width - frame_width;
+    const int edit_width = std::min(px(640), most_client_width - icon_size - 3 * margin);
+    const int wanted_edit_height =
+        text_height(box, font, state.text, edit_width - edge - scroll_bar - px(8)) + edge + px(8);
+    const int most_edit_height = work_height - frame_height - button_height - 3 * margin;
+    const int edit_height = std::max(px(40), std::min(wanted_edit_height, most_edit_height));
+
+    const int client_width = margin + icon_size + margin + edit_width + margin;
+    const int client_height = margin + edit_height + margin + button_height + margin;
+    const int width = client_width + frame_width;
+    const int height = client_height + frame_height;
+
+    MoveWindow(icon_control, margin, margin, icon_size, icon_size, FALSE);
+    MoveWindow(text, margin + icon_size + margin, margin, edit_width, edit_height, FALSE);
+    MoveWindow(ok, client_width - margin - button_width, client_height - margin - button_height,
+               button_width, button_height, FALSE);
+
+    // Centred over the owner, then pulled inside the work area.
+    RECT owner_bounds = work;
+    if (const HWND owner = GetWindow(box, GW_OWNER); owner != nullptr) {
+        GetWindowRect(owner, &owner_bounds);
+    }
+    int x = (owner_bounds.left + owner_bounds.right - width) / 2;
+    int y = (owner_bounds.top + owner_bounds.bottom - height) / 2;
+    x = std::clamp(x, static_cast<int>(work.left), std::max<int>(work.left, work.right - width));
+    y = std::clamp(y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - height));
+    SetWindowPos(box, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetFocus(ok);
+}
+
+INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        auto* state = reinterpret_cast<box_state*>(lparam);
+        SetWindowLongPtrW(box, DWLP_USER, lparam);
+        try {
+            lay_out(box, *state);
+        } catch (...) {
+            // Reported by show_scrolling_message_box once the dialog is gone.
+            state->failure = std::current_exception();
+            EndDialog(box, -1);
+        }
+        return FALSE; // the focus is set
+    }
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
+            EndDialog(box, LOWORD(wparam));
+            return TRUE;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        // The read-only edit on the window's own background, as a message's text is.
+        if (GetDlgCtrlID(reinterpret_cast<HWND>(lparam)) == scrolling_box_text_id) {
+            SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOW));
+            SetTextColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+std::wstring clipboard_text(std::wstring_view title, std::wstring_view message,
+                            std::wstring_view button) {
+    const std::wstring rule = L"---------------------------\r\n";
+    std::wstring text = rule;
+    text.append(title).append(L"\r\n").append(rule);
+    text.append(with_crlf_line_ends(message)).append(L"\r\n").append(rule);
+    text.append(button).append(L"\r\n").append(rule);
+    return text;
+}
+
+void show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring_view title,
+                                std::wstring_view message) {
+    box_state state{
+        icon,   std::wstring(title), with_crlf_line_ends(message), ok_button_text(), unique_font(),
+        nullptr};
+    const std::vector<DWORD> layout = dialog_template(title);
+    const INT_PTR result = DialogBoxIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(layout.data()), owner,
+        box_procedure, reinterpret_cast<LPARAM>(&state));
+    if (state.failure) {
+        std::rethrow_exception(state.failure);
+    }
+    if (result == -1) {
+        const DWORD error = GetLastError();
+        throw system_failure(error != ERROR_SUCCESS ? error : ERROR_CANNOT_MAKE);
+    }
+}
+
+} // namespace exe_packer::win32
