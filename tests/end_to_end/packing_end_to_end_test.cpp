@@ -1,56 +1,29 @@
 // Packs a script with the real packaging tool the way a user does: the paths typed into the
 // window's fields, the start button pressed, the box read and dismissed. Then the program that
 // came out is run, and what it did is checked.
+#include "box_reader.h"
 #include "window/qt/main_window.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
+#include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
-#include <QTimer>
 #include <memory>
+#include <vector>
 
-namespace {
-
-struct shown_box {
-    bool shown = false;
-    QString title;
-    QString message;
-};
-
-QString box_message(QWidget& box) {
-    if (const auto* message_box = qobject_cast<QMessageBox*>(&box)) {
-        return message_box->text();
-    }
-    if (const auto* text = box.findChild<QPlainTextEdit*>()) {
-        return text->toPlainText();
-    }
-    if (const auto* text = box.findChild<QTextEdit*>()) {
-        return text->toPlainText();
-    }
-    QStringList labels;
-    for (const auto* label : box.findChildren<QLabel*>()) {
-        labels << label->text();
-    }
-    return labels.join(QLatin1Char('\n'));
-}
-
-} // namespace
+using exe_packer::qt::testing::boxes_shown_by;
+using exe_packer::qt::testing::shown_box;
 
 class packing_end_to_end_test : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
@@ -61,7 +34,7 @@ private slots:
 private:
     QLineEdit& entry(const char* name);
     void type_into(const char* name, const QString& text);
-    shown_box press_start();
+    std::vector<shown_box> press_start();
 
     QTemporaryDir root_dir_;
     QString base_dir_;
@@ -102,42 +75,31 @@ QLineEdit& packing_end_to_end_test::entry(const char* name) {
     return *found;
 }
 
+// Types text as a user does: Latin letters as key presses, Chinese through the input method,
+// which hands the field each finished character.
 void packing_end_to_end_test::type_into(const char* name, const QString& text) {
     QLineEdit& field = entry(name);
     field.setFocus();
-    QTest::keyClicks(&field, text);
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80) {
+            QTest::keyClick(&field, character.toLatin1());
+        } else {
+            QInputMethodEvent composed;
+            composed.setCommitString(QString(character));
+            QApplication::sendEvent(&field, &composed);
+        }
+    }
     QCOMPARE(field.text(), text);
 }
 
-// Presses the start button and reads the one box that the run ends with, then dismisses it
-// with Enter. The press returns only once the tool has exited and the box is gone.
-shown_box packing_end_to_end_test::press_start() {
+// Presses the start button and returns every box the run showed, each dismissed with its OK
+// button. The press returns only once the tool has exited and the last box is gone.
+std::vector<shown_box> packing_end_to_end_test::press_start() {
     auto* start = window_->findChild<QPushButton*>(QStringLiteral("start_button"));
     if (start == nullptr) {
         qFatal("the window has no start button");
     }
-
-    shown_box seen;
-    QTimer watcher;
-    watcher.setInterval(100);
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box == nullptr || box == window_.get()) {
-            return;
-        }
-        if (!seen.shown) {
-            seen = {true, box->windowTitle(), box_message(*box)};
-            QTest::keyClick(box, Qt::Key_Enter);
-        } else if (auto* dialog = qobject_cast<QDialog*>(box)) {
-            // Still up a tick after Enter: the test fails below, but must not hang here.
-            seen.title += QStringLiteral(" (not dismissed by Enter)");
-            dialog->done(0);
-        }
-    });
-    watcher.start();
-    QTest::mouseClick(start, Qt::LeftButton);
-    watcher.stop();
-    return seen;
+    return boxes_shown_by([start] { QTest::mouseClick(start, Qt::LeftButton); });
 }
 
 void packing_end_to_end_test::packs_a_script_into_a_program_that_runs() {
@@ -156,10 +118,12 @@ void packing_end_to_end_test::packs_a_script_into_a_program_that_runs() {
     type_into("py_file_entry", py_file);
     type_into("output_dir_entry", output_dir);
 
-    const shown_box box = press_start();
-    QVERIFY2(box.shown, "no box appeared");
+    const std::vector<shown_box> boxes = press_start();
+    QCOMPARE(boxes.size(), 1U);
+    const shown_box& box = boxes.front();
+    QCOMPARE(box.kind, QStringLiteral("information"));
     QCOMPARE(box.title, QStringLiteral("成功"));
-    QCOMPARE(box.message, QStringLiteral("打包成功！"));
+    QCOMPARE(box.text, QStringLiteral("打包成功！"));
 
     QCOMPARE(entry("py_file_entry").text(), py_file);
     QCOMPARE(entry("icon_file_entry").text(), QString());
@@ -187,14 +151,16 @@ void packing_end_to_end_test::reports_the_tools_error_for_a_missing_script() {
     type_into("py_file_entry", py_file);
     type_into("output_dir_entry", output_dir);
 
-    const shown_box box = press_start();
-    QVERIFY2(box.shown, "no box appeared");
+    const std::vector<shown_box> boxes = press_start();
+    QCOMPARE(boxes.size(), 1U);
+    const shown_box& box = boxes.front();
+    QCOMPARE(box.kind, QStringLiteral("error"));
     QCOMPARE(box.title, QStringLiteral("错误"));
-    QVERIFY2(box.message.startsWith(QStringLiteral("打包失败！\n")), qPrintable(box.message));
+    QVERIFY2(box.text.startsWith(QStringLiteral("打包失败！\n")), qPrintable(box.text));
     // The tool's own words, with the path as it was typed, decoded intact.
-    QVERIFY2(box.message.contains(QStringLiteral("Script file '%1' does not exist").arg(py_file)),
-             qPrintable(box.message));
-    QVERIFY2(!box.message.contains(QLatin1Char('\r')), qPrintable(box.message));
+    QVERIFY2(box.text.contains(QStringLiteral("Script file '%1' does not exist").arg(py_file)),
+             qPrintable(box.text));
+    QVERIFY2(!box.text.contains(QLatin1Char('\r')), qPrintable(box.text));
 
     QCOMPARE(entry("py_file_entry").text(), py_file);
     QCOMPARE(entry("output_dir_entry").text(), output_dir);
