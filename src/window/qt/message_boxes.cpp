@@ -1,14 +1,11 @@
 #include "message_boxes.h"
 
 #include "long_message_box.h"
+#include "message_copier.h"
 
-#include <QClipboard>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QKeySequence>
 #include <QMessageBox>
 #include <QScreen>
-#include <QShortcut>
 #include <QWidget>
 
 namespace exe_packer::qt {
@@ -60,17 +57,10 @@ bool needs_long_box(const QWidget& root, const QString& message) {
     return text.height() > screen->availableGeometry().height() / 2;
 }
 
-void copy_message_on_ctrl_c(QWidget& box, const QString& message) {
-    auto* copy = new QShortcut(QKeySequence::Copy, &box);
-    copy->setContext(Qt::WindowShortcut);
-    QObject::connect(copy, &QShortcut::activated,
-                     [message] { QGuiApplication::clipboard()->setText(message); });
-}
-
 void show_message_box(QWidget& root, box_kind kind, const QString& title, const QString& message) {
     if (needs_long_box(root, message)) {
         long_message_box box(root, kind, title, message);
-        copy_message_on_ctrl_c(box, message);
+        const message_copier copier(box, message);
         box.exec();
         return;
     }
@@ -79,7 +69,7 @@ void show_message_box(QWidget& root, box_kind kind, const QString& title, const 
     box.setProperty(box_kind_property, QString::fromLatin1(box_kind_name(kind)));
     // The tool's output may hold '<' and '&'; it is shown as written.
     box.setTextFormat(Qt::PlainText);
-    copy_message_on_ctrl_c(box, message);
+    const message_copier copier(box, message);
     box.exec();
 }
 

@@ -19,9 +19,6 @@ const char* box_kind_name(box_kind kind);
 // has room for.
 bool needs_long_box(const QWidget& root, const QString& message);
 
-// Makes Ctrl+C in the box copy the whole message, selected or not.
-void copy_message_on_ctrl_c(QWidget& box, const QString& message);
-
 // Shows the box and returns once it has been dismissed.
 void show_message_box(QWidget& root, box_kind kind, const QString& title, const QString& message);
 

@@ -1,0 +1,218 @@
+// The message boxes on their own: kinds, Ctrl+C, the long box's keys and size, and the
+// decoding of the tool's standard error before it reaches a box.
+#include "box_reader.h"
+#include "window/qt/message_boxes.h"
+#include "window/qt/standard_error_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTest>
+#include <memory>
+
+using exe_packer::box_kind;
+using exe_packer::qt::show_message_box;
+using exe_packer::qt::standard_error_to_utf8;
+using namespace exe_packer::qt::testing;
+
+Q_DECLARE_METATYPE(box_kind)
+
+namespace {
+
+QString many_lines(int count) {
+    QStringList lines{QStringLiteral("打包失败！")};
+    for (int line = 1; line <= count; ++line) {
+        lines.append(
+            QStringLiteral("第 %1 行: building part %1 <of> the program & more").arg(line));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class boxes_test : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        root_ = std::make_unique<QWidget>();
+        root_->resize(530, 220);
+        root_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
+    }
+
+    void cleanup() { root_.reset(); }
+
+    void box_shows_kind_title_and_plain_text_data() {
+        QTest::addColumn<box_kind>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("expected_kind");
+        QTest::addColumn<bool>("long_box");
+        QTest::newRow("warning") << box_kind::warning << QStringLiteral("请选择导出目录。")
+                                 << QStringLiteral("warning") << false;
+        QTest::newRow("information") << box_kind::information << QStringLiteral("打包成功！")
+                                     << QStringLiteral("information") << false;
+        QTest::newRow("error, markup shown as written")
+            << box_kind::error << QStringLiteral("打包失败！\n<b>bold?</b> &amp; <module>")
+            << QStringLiteral("error") << false;
+        QTest::newRow("error, many lines")
+            << box_kind::error << many_lines(40) << QStringLiteral("error") << true;
+    }
+
+    void box_shows_kind_title_and_plain_text() {
+        QFETCH(box_kind, kind);
+        QFETCH(QString, message);
+        QFETCH(QString, expected_kind);
+        QFETCH(bool, long_box);
+        bool plain_text = true;
+        const auto boxes =
+            boxes_shown_by([&] { show_message_box(*root_, kind, QStringLiteral("标题"), message); },
+                           [&](QWidget& box, const shown_box&) {
+                               // No markup is interpreted: '<' and '&' are shown as written.
+                               if (auto* message_box = qobject_cast<QMessageBox*>(&box)) {
+                                   plain_text = message_box->textFormat() == Qt::PlainText;
+                               }
+                           });
+        QVERIFY(plain_text);
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].title, QStringLiteral("标题"));
+        QCOMPARE(boxes[0].text, message);
+        QCOMPARE(boxes[0].kind, expected_kind);
+        QCOMPARE(boxes[0].long_box, long_box);
+        QCOMPARE(boxes[0].parent, root_.get());
+        QVERIFY(boxes[0].modal);
+    }
+
+    void ctrl_c_copies_the_whole_message_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ordinary box") << QStringLiteral("打包失败！\nERROR: one line");
+        QTest::newRow("long box") << many_lines(200);
+    }
+
+    void ctrl_c_copies_the_whole_message() {
+        QFETCH(QString, message);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QString copied_with_button_focus;
+        QString copied_with_text_focus;
+        boxes_shown_by(
+            [&] { show_message_box(*root_, box_kind::error, QStringLiteral("错误"), message); },
+            [&](QWidget& box, const shown_box&) {
+                QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
+                QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+                copied_with_button_focus = QGuiApplication::clipboard()->text();
+                if (auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"))) {
+                    text->setFocus();
+                    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+                    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+                    copied_with_text_focus = QGuiApplication::clipboard()->text();
+                    QVERIFY(!text->textCursor().hasSelection());
+                }
+            });
+        QCOMPARE(copied_with_button_focus, message);
+        if (message.count(QLatin1Char('\n')) > 50) {
+            QCOMPARE(copied_with_text_focus, message);
+        }
+    }
+
+    void enter_and_esc_close_the_long_box_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("focus_on_text");
+        QTest::newRow("Return, OK focused") << int(Qt::Key_Return) << false;
+        QTest::newRow("Enter, OK focused") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Esc, OK focused") << int(Qt::Key_Escape) << false;
+        QTest::newRow("Return, text focused") << int(Qt::Key_Return) << true;
+        QTest::newRow("Esc, text focused") << int(Qt::Key_Escape) << true;
+    }
+
+    void enter_and_esc_close_the_long_box() {
+        QFETCH(int, key);
+        QFETCH(bool, focus_on_text);
+        bool closed_by_key = false;
+        const auto boxes = boxes_shown_by(
+            [&] {
+                show_message_box(*root_, box_kind::error, QStringLiteral("错误"), many_lines(100));
+            },
+            [&](QWidget& box, const shown_box&) {
+                QWidget* target = box.focusWidget();
+                if (focus_on_text) {
+                    target = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"));
+                    target->setFocus();
+                }
+                QVERIFY(target != nullptr);
+                QTest::keyClick(target, static_cast<Qt::Key>(key));
+                closed_by_key = !box.isVisible();
+            });
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QVERIFY(boxes[0].long_box);
+        QVERIFY(closed_by_key);
+    }
+
+    void long_box_stays_inside_the_screen() {
+        QString message = many_lines(3000);
+        message += QLatin1Char('\n') + QString(4000, QLatin1Char('w'));
+        QRect box_frame;
+        QRect room;
+        int scroll_range = 0;
+        const auto boxes = boxes_shown_by(
+            [&] { show_message_box(*root_, box_kind::error, QStringLiteral("错误"), message); },
+            [&](QWidget& box, const shown_box&) {
+                box_frame = box.frameGeometry();
+                room = box.screen()->availableGeometry();
+                scroll_range = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"))
+                                   ->verticalScrollBar()
+                                   ->maximum();
+            });
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QVERIFY(boxes[0].long_box);
+        QCOMPARE(boxes[0].text, message);
+        QVERIFY2(room.contains(box_frame), qPrintable(QStringLiteral("box %1,%2 %3x%4 in %5x%6")
+                                                          .arg(box_frame.x())
+                                                          .arg(box_frame.y())
+                                                          .arg(box_frame.width())
+                                                          .arg(box_frame.height())
+                                                          .arg(room.width())
+                                                          .arg(room.height())));
+        QVERIFY(scroll_range > 0);
+    }
+
+    void standard_error_is_decoded_from_the_locale_encoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("codeset");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("UTF-8 passes through")
+            << QByteArray("打包 ok\r\n") << QByteArray("UTF-8") << QStringLiteral("打包 ok\r\n");
+        QTest::newRow("utf8 spelled otherwise")
+            << QByteArray("é") << QByteArray("utf8") << QStringLiteral("é");
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9") << QByteArray("ISO-8859-1")
+                                 << QStringLiteral("café");
+        if (QStringDecoder("GB18030").isValid()) {
+            QTest::newRow("GB18030") << QByteArray("\xc4\xe3\xba\xc3") << QByteArray("GB18030")
+                                     << QStringLiteral("你好");
+        }
+        QTest::newRow("unknown name: the system's encoding")
+            << QByteArray("ok") << QByteArray("no-such-codeset") << QStringLiteral("ok");
+    }
+
+    void standard_error_is_decoded_from_the_locale_encoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, codeset);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(standard_error_to_utf8(bytes, codeset.toStdString())),
+                 expected);
+    }
+
+    void invalid_utf8_is_left_for_the_core_to_repair() {
+        const QByteArray bytes("a\xff\xfe b");
+        QCOMPARE(standard_error_to_utf8(bytes, "UTF-8"), bytes.toStdString());
+    }
+
+private:
+    std::unique_ptr<QWidget> root_;
+};
+
+QTEST_MAIN(boxes_test)
+
+#include "boxes_test.moc"

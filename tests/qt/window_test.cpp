@@ -1,0 +1,303 @@
+// The main window as built, and the three pickers driven through the real file dialogs.
+#include "packaging/window_layout.h"
+#include "window/qt/main_window.h"
+#include "window_finder.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using exe_packer::qt::main_window;
+using namespace exe_packer::qt::testing;
+namespace layout = exe_packer::layout;
+
+namespace {
+
+// Runs action (which opens a modal file dialog and waits for it) and hands the dialog to
+// answer once it is open. Returns false if no file dialog appeared.
+bool answer_file_dialog(const std::function<void()>& action,
+                        const std::function<void(QFileDialog&)>& answer) {
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible() || answered) {
+            return;
+        }
+        answered = true;
+        answer(*dialog);
+    });
+    poll.start();
+    action();
+    return answered;
+}
+
+// Presses the dialog's own Open (or Choose) button.
+void press_accept(QFileDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons != nullptr);
+    for (QAbstractButton* button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+            QVERIFY(button->isEnabled());
+            button->click();
+            return;
+        }
+    }
+    QFAIL("no accept button");
+}
+
+QRect cell_of(const QWidget& widget, int horizontal, int vertical) {
+    return widget.geometry().adjusted(-horizontal, -vertical, horizontal, vertical);
+}
+
+} // namespace
+
+class window_test : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        root_ = std::make_unique<main_window>();
+        root_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
+        widgets_ = find_widgets(*root_);
+        EXE_PACKER_REQUIRE_WIDGETS(widgets_);
+    }
+
+    void cleanup() { root_.reset(); }
+
+    void starts_with_title_size_texts_and_empty_fields() {
+        QCOMPARE(root_->windowTitle(), QStringLiteral("Python 转 EXE 打包器"));
+        QCOMPARE(root_->size(), QSize(layout::window_width, layout::window_height));
+        const QStringList labels{QStringLiteral("选择 .py 文件："),
+                                 QStringLiteral("选择图标文件："),
+                                 QStringLiteral("选择导出目录：")};
+        for (std::size_t row = 0; row < 3; ++row) {
+            QCOMPARE(widgets_.labels[row]->text(), labels[static_cast<qsizetype>(row)]);
+            QCOMPARE(widgets_.entries[row]->text(), QString());
+            QCOMPARE(widgets_.browse[row]->text(), QStringLiteral("浏览"));
+            QCOMPARE(widgets_.labels[row]->parentWidget(), root_.get());
+        }
+        QCOMPARE(widgets_.start->text(), QStringLiteral("开始打包"));
+        QCOMPARE(root_->findChildren<QLabel*>().size(), 3);
+        QCOMPARE(root_->findChildren<QPushButton*>().size(), 4);
+    }
+
+    void places_each_widget_in_its_padded_cell() {
+        const auto& [entries, browse, labels, start] = widgets_;
+        // Column 0: the widest label starts 10 from the left edge, and every label ends 10
+        // before the entries begin (right-aligned).
+        int widest_label = 0;
+        for (QLabel* label : labels) {
+            widest_label = std::max(widest_label, label->width());
+            QCOMPARE(label->geometry().right() + 1 + layout::label_padding.horizontal,
+                     entries[0]->x());
+            QCOMPARE(label->size(), label->sizeHint());
+        }
+        QCOMPARE(entries[0]->x() - 2 * layout::label_padding.horizontal, widest_label);
+
+        // Column 1 is as wide as the entries; the start button is centred under them.
+        for (QLineEdit* entry : entries) {
+            QCOMPARE(entry->x(), entries[0]->x());
+            QCOMPARE(entry->width(), entries[0]->width());
+        }
+        QVERIFY(std::abs(start->geometry().center().x() - entries[0]->geometry().center().x()) <=
+                1);
+
+        // Column 2: the buttons sit 10 after the entries.
+        for (QPushButton* button : browse) {
+            QCOMPARE(button->x(),
+                     entries[0]->geometry().right() + 1 + layout::browse_padding.horizontal);
+            QCOMPARE(button->size(), button->sizeHint());
+        }
+
+        // Rows: each as tall as its tallest padded widget, stacked from the top edge, every
+        // widget centred in its row; the first row's tallest widget starts 10 from the top.
+        int row_top = 0;
+        for (std::size_t row = 0; row < 3; ++row) {
+            const QRect label = cell_of(*labels[row], 0, layout::label_padding.vertical);
+            const QRect entry = cell_of(*entries[row], 0, layout::entry_padding.vertical);
+            const QRect button = cell_of(*browse[row], 0, layout::browse_padding.vertical);
+            const int height = std::max({label.height(), entry.height(), button.height()});
+            for (const QRect& cell : {label, entry, button}) {
+                QVERIFY(cell.top() >= row_top);
+                QVERIFY(std::abs((cell.top() - row_top) - (row_top + height - 1 - cell.bottom())) <=
+                        1);
+            }
+            row_top += height;
+        }
+        QCOMPARE(start->y() - layout::start_padding.vertical, row_top);
+    }
+
+    void entries_are_fifty_average_characters_wide() {
+        // A plain line edit of the same font is 17 'x' wide; ours holds 50 average characters
+        // inside the same frame and margins.
+        QLineEdit plain;
+        plain.setFont(widgets_.entries[0]->font());
+        const QFontMetrics metrics(widgets_.entries[0]->font());
+        const int text_area = widgets_.entries[0]->width() - plain.sizeHint().width() +
+                              metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+        QCOMPARE(text_area, metrics.averageCharWidth() * 50);
+    }
+
+    void nothing_moves_when_the_window_grows() {
+        QList<QRect> before;
+        for (QWidget* child : root_->findChildren<QWidget*>()) {
+            before.append(child->geometry());
+        }
+        root_->resize(1000, 700);
+        QTRY_COMPARE(root_->size(), QSize(1000, 700));
+        QApplication::processEvents();
+        QList<QRect> after;
+        for (QWidget* child : root_->findChildren<QWidget*>()) {
+            after.append(child->geometry());
+        }
+        QCOMPARE(after, before);
+    }
+
+    void tab_moves_through_the_widgets_in_creation_order() {
+        const QList<QWidget*> expected{
+            widgets_.entries[0], widgets_.browse[0], widgets_.entries[1], widgets_.browse[1],
+            widgets_.entries[2], widgets_.browse[2], widgets_.start};
+        QList<QWidget*> chain;
+        QWidget* next = widgets_.entries[0];
+        do {
+            if (next->focusPolicy() & Qt::TabFocus) {
+                chain.append(next);
+            }
+            next = next->nextInFocusChain();
+        } while (next != widgets_.entries[0]);
+        QCOMPARE(chain, expected);
+
+        // And the Tab key follows it.
+        root_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(root_.get()));
+        widgets_.entries[0]->setFocus();
+        QList<QWidget*> visited{QApplication::focusWidget()};
+        for (qsizetype step = 1; step < expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget());
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    void each_label_names_its_entry() {
+        for (std::size_t row = 0; row < 3; ++row) {
+            QCOMPARE(widgets_.labels[row]->buddy(), widgets_.entries[row]);
+        }
+    }
+
+    void typed_text_is_kept_as_typed() {
+        type_text(widgets_.entries[0], QStringLiteral("  脚本 a.py  "));
+        QCOMPARE(widgets_.entries[0]->text(), QStringLiteral("  脚本 a.py  "));
+    }
+
+    void file_pickers_offer_one_filter_and_store_the_chosen_file_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("file_name");
+        QTest::newRow("script") << 0 << QStringLiteral("Python 文件 (*.py)")
+                                << QStringLiteral("打包 脚本.py");
+        QTest::newRow("icon") << 1
+                              << QStringLiteral("图标文件 (*.ico *.png *.jpg *.jpeg *.bmp *.gif)")
+                              << QStringLiteral("图标 one.ico");
+    }
+
+    void file_pickers_offer_one_filter_and_store_the_chosen_file() {
+        QFETCH(int, row);
+        QFETCH(QString, filter);
+        QFETCH(QString, file_name);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString chosen = folder.filePath(file_name);
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QLineEdit* entry = widgets_.entries[static_cast<std::size_t>(row)];
+        entry->setText(QStringLiteral("typed by hand"));
+        QStringList filters;
+        QFileDialog::FileMode mode{};
+        const bool answered = answer_file_dialog(
+            [&] {
+                QTest::mouseClick(widgets_.browse[static_cast<std::size_t>(row)], Qt::LeftButton);
+            },
+            [&](QFileDialog& dialog) {
+                filters = dialog.nameFilters();
+                mode = dialog.fileMode();
+                QCOMPARE(dialog.parentWidget(), root_.get());
+                dialog.selectFile(chosen);
+                press_accept(dialog);
+            });
+        QVERIFY(answered);
+        QCOMPARE(filters, QStringList{filter});
+        QCOMPARE(mode, QFileDialog::ExistingFile);
+        QCOMPARE(entry->text(), chosen);
+    }
+
+    void cancelling_any_picker_empties_its_field() {
+        for (std::size_t row = 0; row < 3; ++row) {
+            widgets_.entries[row]->setText(QStringLiteral("/held/before"));
+            const bool answered =
+                answer_file_dialog([&] { QTest::mouseClick(widgets_.browse[row], Qt::LeftButton); },
+                                   [](QFileDialog& dialog) { dialog.reject(); });
+            QVERIFY(answered);
+            QCOMPARE(widgets_.entries[row]->text(), QString());
+        }
+    }
+
+    void directory_picker_stores_the_chosen_directory() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("导出 dir")));
+        const QString chosen = folder.filePath(QStringLiteral("导出 dir"));
+        QFileDialog::FileMode mode{};
+        const bool answered =
+            answer_file_dialog([&] { QTest::mouseClick(widgets_.browse[2], Qt::LeftButton); },
+                               [&](QFileDialog& dialog) {
+                                   mode = dialog.fileMode();
+                                   dialog.setDirectory(folder.path());
+                                   dialog.selectFile(chosen);
+                                   press_accept(dialog);
+                               });
+        QVERIFY(answered);
+        QCOMPARE(mode, QFileDialog::Directory);
+        QCOMPARE(widgets_.entries[2]->text(), chosen);
+    }
+
+    void picker_does_not_start_from_the_fields_path() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        widgets_.entries[0]->setText(folder.filePath(QStringLiteral("typed.py")));
+        QString opened_in;
+        QVERIFY(answer_file_dialog([&] { QTest::mouseClick(widgets_.browse[0], Qt::LeftButton); },
+                                   [&](QFileDialog& dialog) {
+                                       opened_in = dialog.directory().absolutePath();
+                                       dialog.reject();
+                                   }));
+        QVERIFY(!opened_in.isEmpty());
+        QVERIFY2(opened_in != QDir(folder.path()).absolutePath(), qPrintable(opened_in));
+    }
+
+private:
+    std::unique_ptr<main_window> root_;
+    window_widgets widgets_;
+};
+
+int main(int argc, char** argv) {
+    // The tests drive Qt's own file dialog, whatever platform theme the machine has.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    window_test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
