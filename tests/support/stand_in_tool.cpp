@@ -7,7 +7,8 @@
 //   STAND_IN_STDOUT_BYTES   how many bytes to write to standard output
 //   STAND_IN_CLOSE_STDERR   "1": close standard error after writing it, then go on
 //   STAND_IN_SLEEP_MS       how long to wait before ending
-//   STAND_IN_CRASH          "segv" for an access violation, "abort" for abort()
+//   STAND_IN_CRASH          "segv" for an access violation, "abort" for abort(), "kill" to be
+//                           killed outright (SIGKILL; on Windows, terminated with status 1)
 //   STAND_IN_EXIT           the exit status (default 0)
 #include <chrono>
 #include <cstdio>
@@ -80,6 +81,13 @@ void write_standard_output() {
 [[noreturn]] void crash(const std::string& how) {
     if (how == "abort") {
         std::abort();
+    }
+    if (how == "kill") {
+#ifdef _WIN32
+        TerminateProcess(GetCurrentProcess(), 1);
+#else
+        std::raise(SIGKILL);
+#endif
     }
 #ifdef _WIN32
     RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
