@@ -10,11 +10,15 @@
 set -euo pipefail
 
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root_dir"
 
-bash scripts/setup.sh run
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target exe-packer
+# The program starts in the directory this script was started from: the tool writes its work
+# files there, and relative paths typed into the fields mean paths from there.
+(
+    cd "$root_dir"
+    bash scripts/setup.sh run
+    cmake --preset linux >/dev/null
+    cmake --build --preset linux --target exe-packer
+)
 
 program="$root_dir/build/linux/src/window/qt/exe-packer"
 
