@@ -222,6 +222,9 @@ private Q_SLOTS:
         QTest::newRow("a file without execute permission")
             << QStringLiteral("file") << false << EACCES;
         QTest::newRow("a directory") << QStringLiteral("directory") << false << EACCES;
+        // Found and executable, but the system cannot run it: Qt's own description.
+        QTest::newRow("a runnable file that is no program")
+            << QStringLiteral("garbage") << false << ENOEXEC;
         QTest::newRow("unrunnable first, stand-in later: runs")
             << QStringLiteral("file") << true << 0;
     }
@@ -239,6 +242,12 @@ private Q_SLOTS:
             file.write("#!/bin/sh\nexit 0\n");
             file.close();
             QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        } else if (entry == QLatin1String("garbage")) {
+            QFile file(tool);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\x01\x02 not a program");
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else if (entry == QLatin1String("directory")) {
             QVERIFY(QDir().mkpath(tool));
         }
@@ -258,7 +267,13 @@ private Q_SLOTS:
         }
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes[0].title, QStringLiteral("错误"));
-        QCOMPARE(boxes[0].text, QStringLiteral("发生错误：\n") + description_of(error));
+        if (error == ENOEXEC) {
+            const QString prefix = QStringLiteral("发生错误：\n");
+            QVERIFY2(boxes[0].text.startsWith(prefix) && boxes[0].text.size() > prefix.size(),
+                     qPrintable(boxes[0].text));
+        } else {
+            QCOMPARE(boxes[0].text, QStringLiteral("发生错误：\n") + description_of(error));
+        }
         QVERIFY(!QFile::exists(record_));
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
     }
@@ -276,12 +291,19 @@ private Q_SLOTS:
         int paints_at_probe = -1;
         int paints_later = -1;
         bool still_running_later = false;
-        QTimer::singleShot(300, root_.get(), [&] {
+        // Once the child has recorded its arguments it is running, and sleeping.
+        QTimer wait_for_child;
+        wait_for_child.setInterval(10);
+        connect(&wait_for_child, &QTimer::timeout, root_.get(), [&] {
+            if (probed || !QFile::exists(record_)) {
+                return;
+            }
             probed = true;
+            wait_for_child.stop();
             const QCursor* cursor = QGuiApplication::overrideCursor();
             cursor_busy = cursor != nullptr &&
                           (cursor->shape() == Qt::BusyCursor || cursor->shape() == Qt::WaitCursor);
-            // A second press, typing, a wheel turn and both kinds of close request.
+            // A second press, typing, and both kinds of close request.
             QTest::mouseClick(widgets_.start, Qt::LeftButton);
             QTest::keyClicks(widgets_.entries[0], QStringLiteral("zzz"));
             QTest::keyClick(widgets_.entries[2], Qt::Key_Backspace);
@@ -291,28 +313,29 @@ private Q_SLOTS:
             closed_by_window = close_request.isAccepted();
             paints_at_probe = painted.paints;
             root_->update();
-            QTimer::singleShot(400, root_.get(), [&] {
+            QTimer::singleShot(200, root_.get(), [&] {
                 paints_later = painted.paints;
                 still_running_later = QGuiApplication::overrideCursor() != nullptr;
             });
         });
+        wait_for_child.start();
 
         const auto boxes = press_start();
         QVERIFY(probed);
-        QVERIFY(cursor_busy);
+        // One run, one box: the second press was neither run nor replayed afterwards.
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
+        expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         QVERIFY(!closed_by_close);
         QVERIFY(!closed_by_window);
         QVERIFY(root_->isVisible());
+        QVERIFY(cursor_busy);
         // The window repainted while the tool was still running.
         QVERIFY(still_running_later);
         QVERIFY2(paints_later > paints_at_probe,
                  qPrintable(QStringLiteral("%1 -> %2").arg(paints_at_probe).arg(paints_later)));
-        // One run, one box: the second press was not replayed afterwards either.
-        QCOMPARE(boxes.size(), std::size_t{1});
-        QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
         QApplication::processEvents();
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
 
         // Input works again once the run is over.
         QTest::keyClicks(widgets_.entries[1], QStringLiteral("i.ico"));
