@@ -1,0 +1,25 @@
+// The Qt benchmarks, one function each; qt_bench_main.cpp picks one by its name.
+#pragma once
+
+#include <string>
+
+namespace exe_packer::bench {
+
+// Figures 1 and 2: start-up to the first painted frame and idle resident memory, the main
+// window against a bare window, each in a fresh process started by this program.
+int startup(const std::string& self, int runs);
+// The child side of startup(): shows one window ("main" or "minimal") and reports.
+int startup_child(int argc, char** argv, const std::string& kind);
+
+// Figure 3: press-to-box through the window against exec-and-wait of the same tool.
+int press_runs(int argc, char** argv, int runs);
+// Figure 3: one real build through the window against the same command run directly.
+int real_build(int argc, char** argv, const std::string& tool_dir, int runs);
+
+// Figure 4: 512 MiB of standard output and 16 MiB of standard error through the window.
+int drain(int argc, char** argv, int runs);
+
+// Figure 5: the failure box with 1 MiB and 8 MiB of text.
+int long_box(int argc, char** argv, int runs);
+
+} // namespace exe_packer::bench
