@@ -60,6 +60,9 @@ private Q_SLOTS:
             << QStringLiteral("error") << false;
         QTest::newRow("error, many lines")
             << box_kind::error << many_lines(40) << QStringLiteral("error") << true;
+        QTest::newRow("error, one line of a page")
+            << box_kind::error << QStringLiteral("打包失败！\n") + QString(5000, QLatin1Char('x'))
+            << QStringLiteral("error") << true;
     }
 
     void box_shows_kind_title_and_plain_text() {

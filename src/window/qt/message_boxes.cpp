@@ -14,6 +14,8 @@ namespace {
 
 // More lines than this read better in a scrolling area than in a box that grows with them.
 constexpr qsizetype most_lines_in_ordinary_box = 20;
+// Nor is a box the place for a page of text on one line; measuring it would take long too.
+constexpr qsizetype most_characters_in_ordinary_box = 2000;
 // An ordinary box wraps its text at about this width.
 constexpr int ordinary_box_text_width = 500;
 
@@ -44,7 +46,8 @@ const char* box_kind_name(box_kind kind) {
 }
 
 bool needs_long_box(const QWidget& root, const QString& message) {
-    if (message.count(QLatin1Char('\n')) + 1 > most_lines_in_ordinary_box) {
+    if (message.size() > most_characters_in_ordinary_box ||
+        message.count(QLatin1Char('\n')) + 1 > most_lines_in_ordinary_box) {
         return true;
     }
     const QScreen* screen = root.screen();
