@@ -4,7 +4,9 @@
 #
 # The Wine prefix lives in the build tree (build/<preset>/wine/prefix). It is made afresh once
 # for each ctest run (all tests of one run share it, in parallel too) and once for each calling
-# shell outside ctest. Without a DISPLAY the program gets an Xvfb server of its own. A CJK font
+# shell outside ctest. EXE_PACKER_WINE_DESKTOP=WIDTHxHEIGHT runs the program in a Wine virtual
+# desktop of that size, where Wine draws the window frames itself (for screenshots without a
+# window manager). Without a DISPLAY the program gets an Xvfb server of its own. A CJK font
 # is linked into the prefix so that the Chinese texts render.
 set -euo pipefail
 
@@ -59,15 +61,25 @@ make_prefix() {
         rm -rf "$WINEPREFIX"
     fi
     "$wine" wineboot -i >/dev/null 2>&1
+    # Wine's own fonts (Tahoma, Marlett for the caption buttons, ...) where it looks for them,
+    # and the CJK font as the face of dialogs and message boxes.
+    local fonts_dir=$WINEPREFIX/drive_c/windows/Fonts
+    local font
+    for font in /usr/share/wine/fonts/*.ttf; do
+        [[ -e $font ]] && ln -sf "$font" "$fonts_dir/"
+    done
     if [[ -n $font_file ]]; then
-        ln -sf "$font_file" "$WINEPREFIX/drive_c/windows/Fonts/$(basename "$font_file")"
-        local link="HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink"
+        ln -sf "$font_file" "$fonts_dir/$(basename "$font_file")"
+        local substitutes="HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes"
         local face
-        for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI" "Microsoft Sans Serif"; do
-            "$wine" reg add "$link" /v "$face" /t REG_MULTI_SZ \
-                /d "$(basename "$font_file"),Noto Sans CJK SC" /f >/dev/null 2>&1
+        for face in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma"; do
+            "$wine" reg add "$substitutes" /v "$face" /t REG_SZ /d "Noto Sans CJK SC" /f \
+                >/dev/null 2>&1
         done
     fi
+    # A program that crashes just ends, with no crash dialog waiting for someone to close it.
+    "$wine" reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        >/dev/null 2>&1
     "$wineserver" -w
     echo "$caller" >"$wine_dir/prefix.owner"
 }
@@ -81,7 +93,12 @@ make_prefix() {
 
 run_program() {
     local status=0
-    "$wine" "$program" "$@" || status=$?
+    if [[ -n ${EXE_PACKER_WINE_DESKTOP:-} ]]; then
+        "$wine" explorer "/desktop=exe-packer,$EXE_PACKER_WINE_DESKTOP" "$program" "$@" ||
+            status=$?
+    else
+        "$wine" "$program" "$@" || status=$?
+    fi
     return "$status"
 }
 

@@ -74,6 +74,12 @@ TEXTMETRICW text_metrics_of(HWND window, HFONT font) {
     return metrics;
 }
 
+int average_character_width(HWND window, HFONT font) {
+    const SIZE letters =
+        text_extent_of(window, font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return (letters.cx / 26 + 1) / 2;
+}
+
 SIZE text_extent_of(HWND window, HFONT font, const wchar_t* text) {
     const font_dc dc(window, font);
     SIZE size{};

@@ -19,6 +19,11 @@ unique_font create_message_font(UINT dpi);
 // The metrics of font as drawn on window's screen.
 TEXTMETRICW text_metrics_of(HWND window, HFONT font);
 
+// The average width of a character of font: the mean advance of the 52 Latin letters, as
+// Windows derives dialog base units. tmAveCharWidth is not used for this: CJK fonts report
+// there the average of their full-width glyphs, about twice a Latin letter.
+int average_character_width(HWND window, HFONT font);
+
 // The extent of text drawn on one line in font.
 SIZE text_extent_of(HWND window, HFONT font, const wchar_t* text);
 

@@ -81,12 +81,12 @@ widget_size label_size(HWND label, HFONT font) {
 }
 
 // 50 average characters of the font, plus the edit's margins and its sunken border.
-widget_size entry_size(HWND entry, const TEXTMETRICW& metrics, UINT dpi) {
+widget_size entry_size(HWND entry, HFONT font, const TEXTMETRICW& metrics, UINT dpi) {
     const auto margins = static_cast<DWORD>(SendMessageW(entry, EM_GETMARGINS, 0, 0));
     const int border_width = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
     const int border_height = 2 * GetSystemMetricsForDpi(SM_CYEDGE, dpi);
-    const int width = layout::entry_width_in_characters * metrics.tmAveCharWidth + LOWORD(margins) +
-                      HIWORD(margins) + border_width;
+    const int width = layout::entry_width_in_characters * average_character_width(entry, font) +
+                      LOWORD(margins) + HIWORD(margins) + border_width;
     return {width, metrics.tmHeight + scale_for_dpi(4, dpi) + border_height};
 }
 
@@ -112,7 +112,7 @@ void lay_out(window_state& state) {
     for (std::size_t row = 0; row < layout::path_rows.size(); ++row) {
         cells[row][0] =
             cell_for(label_size(controls.labels[row], font), layout::label_padding, state.dpi);
-        cells[row][1] = cell_for(entry_size(controls.entries[row], metrics, state.dpi),
+        cells[row][1] = cell_for(entry_size(controls.entries[row], font, metrics, state.dpi),
                                  layout::entry_padding, state.dpi);
         cells[row][2] =
             cell_for(button_size(controls.browse_buttons[row], font, metrics, state.dpi),

@@ -1,0 +1,322 @@
+// The start button against the stand-in tool: what reaches the tool, and the one box that
+// follows every outcome, with the fields as they were.
+#include "packaging/texts.h"
+#include "test_environment.h"
+#include "ui_driver.h"
+#include "wide_text.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <thread>
+#include <windows.h>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+using namespace std::string_literals;
+
+struct fields {
+    std::wstring py_file;
+    std::wstring icon_file;
+    std::wstring output_dir;
+    bool operator==(const fields&) const = default;
+};
+
+void fill(const fields& value) {
+    const auto& w = window();
+    SendMessageW(w.entries[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.py_file.c_str()));
+    SendMessageW(w.entries[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.icon_file.c_str()));
+    SendMessageW(w.entries[2], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.output_dir.c_str()));
+}
+
+fields shown() {
+    const auto& w = window();
+    return {text_of(w.entries[0]), text_of(w.entries[1]), text_of(w.entries[2])};
+}
+
+std::wstring system_text(DWORD code) {
+    wchar_t buffer[512] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                   buffer, 512, nullptr);
+    std::wstring text(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::wstring w(std::string_view utf8) {
+    return to_utf16(utf8);
+}
+
+HICON system_icon(const wchar_t* id) {
+    return LoadIconW(nullptr, id);
+}
+
+// Each test: a scratch directory for the stand-in's files, the stand-in first on PATH (unless
+// the test says otherwise), and the fields emptied again at the end.
+class packing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const wchar_t* name :
+             {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
+              L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT",
+              L"STAND_IN_CLOSE_STDERR"}) {
+            SetEnvironmentVariableW(name, nullptr);
+        }
+    }
+    void TearDown() override { fill({}); }
+
+    // Sets the fields, presses start, and returns every box that appeared.
+    std::vector<seen_box> run(const fields& value, const std::function<void()>& during = {}) {
+        fill(value);
+        std::vector<seen_box> boxes;
+        press(window().start_button, {read_box(boxes)}, during);
+        EXPECT_EQ(shown(), value) << "the fields must be as they were";
+        return boxes;
+    }
+
+    std::optional<std::vector<std::string>> recorded() const {
+        const auto bytes = read_file(record_);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return split_record(*bytes);
+    }
+
+    void stand_in_stderr(const std::string& bytes) {
+        write_file(scratch_.path() / L"stderr.txt", bytes);
+        SetEnvironmentVariableW(L"STAND_IN_STDERR", (scratch_.path() / L"stderr.txt").c_str());
+    }
+
+    scratch_directory scratch_;
+    std::filesystem::path record_ = scratch_.path() / L"record.bin";
+    scoped_variable record_variable_{L"STAND_IN_RECORD", record_.wstring()};
+    scoped_variable path_{L"PATH",
+                          stand_in_directory().wstring() + L";" + variable(L"PATH").value_or(L"")};
+};
+
+TEST_F(packing, missing_fields_warn_and_run_nothing) {
+    struct case_ {
+        fields value;
+        std::string_view message;
+    };
+    const std::array cases{
+        case_{{L"", L"", L""}, text::missing_py_file},
+        case_{{L"", L"icon.ico", L"C:\\out"}, text::missing_py_file},
+        case_{{L"C:\\app.py", L"icon.ico", L""}, text::missing_output_dir},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(to_utf8(c.value.py_file + L"|" + c.value.output_dir));
+        const auto boxes = run(c.value);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, w(text::warning_title));
+        EXPECT_EQ(boxes[0].text, w(c.message));
+        EXPECT_EQ(boxes[0].icon, system_icon(IDI_WARNING));
+        EXPECT_FALSE(recorded().has_value()) << "nothing may run";
+    }
+}
+
+TEST_F(packing, arguments_reach_the_tool_element_for_element) {
+    struct case_ {
+        fields value;
+        std::vector<std::string> expected; // after the program name
+    };
+    const std::vector<case_> cases{
+        {{L"C:\\My Scripts\\hello world.py", L"", L"D:\\out dir\\"},
+         {"--onefile", "--noconsole", "--distpath", "D:\\out dir\\",
+          "C:\\My Scripts\\hello world.py"}},
+        {{L"say \"hi\".py", L"C:\\icons\\a b\\", L"C:\\dist\\\\"},
+         {"--onefile", "--noconsole", "--distpath", "C:\\dist\\\\", "say \"hi\".py", "--icon",
+          "C:\\icons\\a b\\"}},
+        {{L"C:\\\u9879\u76EE\\\u4E3B\u7A0B\u5E8F.py", L"\u56FE\u6807.ico",
+          L"C:\\\u8F93\u51FA \u76EE\u5F55"},
+         {"--onefile", "--noconsole", "--distpath", "C:\\输出 目录", "C:\\项目\\主程序.py",
+          "--icon", "图标.ico"}},
+        {{L"  ", L"", L" out "}, {"--onefile", "--noconsole", "--distpath", " out ", "  "}},
+        {{L"-h", L"-x.ico", L"a\\\\\"b"},
+         {"--onefile", "--noconsole", "--distpath", "a\\\\\"b", "./-h", "--icon", "./-x.ico"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(to_utf8(c.value.py_file));
+        std::filesystem::remove(record_);
+        const auto boxes = run(c.value);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, w(text::success_message));
+        const auto argv = recorded();
+        ASSERT_TRUE(argv.has_value()) << "the tool did not run";
+        ASSERT_FALSE(argv->empty());
+        EXPECT_EQ(std::vector<std::string>(argv->begin() + 1, argv->end()), c.expected);
+    }
+}
+
+TEST_F(packing, outcome_of_a_run_decides_the_box) {
+    std::string report;
+    for (int line = 1; line <= 200; ++line) {
+        report += "line " + std::to_string(line) + " of the build log\r\n";
+    }
+    const std::string report_lf = [&] {
+        std::string text;
+        for (const char c : report) {
+            if (c != '\r') {
+                text.push_back(c);
+            }
+        }
+        return text;
+    }();
+    struct case_ {
+        const char* name;
+        std::string standard_error;
+        const wchar_t* exit;
+        const wchar_t* crash;
+        std::wstring title;
+        std::wstring message; // as the box shows it (the scrolling box with CR LF)
+        const wchar_t* icon;
+        bool scrolling;
+    };
+    const std::vector<case_> cases{
+        {"success", "", L"0", nullptr, w(text::success_title), w(text::success_message),
+         IDI_INFORMATION, false},
+        {"warnings with status 0", "WARNING: lib not found\r\nWARNING: again\r\n", L"0", nullptr,
+         w(text::success_title), w(text::success_message), IDI_INFORMATION, false},
+        {"short failure", "error: no such file\r\nsecond line\r", L"1", nullptr,
+         w(text::error_title),
+         w(std::string(text::failure_message) + "\nerror: no such file\nsecond line\n"), IDI_ERROR,
+         false},
+        {"long failure", report, L"1", nullptr, w(text::error_title),
+         with_crlf_line_ends(w(std::string(text::failure_message) + "\n" + report_lf)), IDI_ERROR,
+         true},
+        {"crash", "about to fail\n", nullptr, L"segv", w(text::error_title), {}, IDI_ERROR, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stand_in_stderr(c.standard_error);
+        const scoped_variable exit{L"STAND_IN_EXIT",
+                                   c.exit ? std::optional<std::wstring>(c.exit) : std::nullopt};
+        const scoped_variable crash{L"STAND_IN_CRASH",
+                                    c.crash ? std::optional<std::wstring>(c.crash) : std::nullopt};
+        const auto boxes = run({L"app.py", L"", L"dist"});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, c.title);
+        if (c.crash != nullptr) {
+            // Whatever the crash added to standard error, the box is the failure box.
+            EXPECT_TRUE(boxes[0].text.starts_with(
+                w(std::string(text::failure_message) + "\nabout to fail\n")))
+                << to_utf8(boxes[0].text);
+        } else {
+            EXPECT_EQ(boxes[0].text, c.message);
+        }
+        EXPECT_EQ(boxes[0].icon, system_icon(c.icon));
+        EXPECT_EQ(boxes[0].scrolling, c.scrolling);
+    }
+}
+
+TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
+    // A pyinstaller.exe in the working directory and beside this program, but not on PATH.
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const std::filesystem::path beside = std::filesystem::path(module).parent_path();
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::vector<std::filesystem::path> planted;
+    for (const auto& directory : {here, beside}) {
+        const auto target = directory / L"pyinstaller.exe";
+        if (!std::filesystem::exists(target)) {
+            std::filesystem::copy_file(stand_in_directory() / L"pyinstaller.exe", target);
+            planted.push_back(target);
+        }
+    }
+    // On PATH only a directory named pyinstaller.exe.
+    const auto decoy = scratch_.path() / L"decoy";
+    std::filesystem::create_directories(decoy / L"pyinstaller.exe");
+    const auto without_tool =
+        variable(L"PATH").value().substr(stand_in_directory().wstring().size() + 1);
+
+    struct case_ {
+        const char* name;
+        std::wstring path;
+        DWORD error;
+    };
+    const std::vector<case_> cases{
+        {"not on PATH (planted elsewhere)", without_tool, ERROR_FILE_NOT_FOUND},
+        {"empty PATH", L"", ERROR_FILE_NOT_FOUND},
+        {"a directory of that name", decoy.wstring() + L";" + without_tool, ERROR_ACCESS_DENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const scoped_variable path{L"PATH", c.path};
+        const auto boxes = run({L"app.py", L"", L"dist"});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, w(text::error_title));
+        EXPECT_EQ(boxes[0].text, w(text::unexpected_error_message) + L"\n" + system_text(c.error));
+        EXPECT_EQ(boxes[0].icon, system_icon(IDI_ERROR));
+        EXPECT_FALSE(recorded().has_value()) << "a planted tool ran";
+    }
+    for (const auto& file : planted) {
+        std::filesystem::remove(file);
+    }
+}
+
+std::atomic<int> paints{0};
+
+LRESULT CALLBACK count_paints(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                              DWORD_PTR) {
+    if (message == WM_PAINT) {
+        ++paints;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
+    const scoped_variable sleep{L"STAND_IN_SLEEP_MS", L"1500"};
+    ASSERT_TRUE(SetWindowSubclass(window().root, count_paints, 1, 0));
+    bool disabled = false;
+    bool painted = false;
+    bool answered = false;
+    const auto boxes = run({L"app.py", L"", L"dist"}, [&] {
+        const auto& controls = window();
+        disabled = !IsWindowEnabled(controls.root);
+        // A second press, by message and by keyboard, and typing into a field.
+        PostMessageW(controls.start_button, BM_CLICK, 0, 0);
+        PostMessageW(controls.start_button, WM_KEYDOWN, VK_SPACE, 0);
+        PostMessageW(controls.start_button, WM_KEYUP, VK_SPACE, 0xC0000001);
+        PostMessageW(controls.entries[0], WM_CHAR, L'x', 1);
+        const int before = paints;
+        RedrawWindow(controls.root, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+        for (int wait = 0; wait < 500 && paints == before; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        painted = paints > before && !IsWindowEnabled(controls.root);
+        DWORD_PTR ignored = 0;
+        answered =
+            SendMessageTimeoutW(controls.root, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored) != 0;
+    });
+    RemoveWindowSubclass(window().root, count_paints, 1);
+    EXPECT_TRUE(disabled) << "root must be disabled while the tool runs";
+    EXPECT_TRUE(painted) << "root must repaint while the tool runs";
+    EXPECT_TRUE(answered) << "root must answer messages while the tool runs";
+    // One run, one box: the second press started nothing, before or after the first ended.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, w(text::success_message));
+    EXPECT_TRUE(IsWindowEnabled(window().root));
+}
+
+TEST_F(packing, much_output_on_both_pipes_does_not_stall_the_tool) {
+    const scoped_variable output{L"STAND_IN_STDOUT_BYTES", L"3000000"};
+    const scoped_variable repeat{L"STAND_IN_STDERR_REPEAT", L"20000"};
+    const scoped_variable exit{L"STAND_IN_EXIT", L"2"};
+    stand_in_stderr("x\n");
+    const auto boxes = run({L"app.py", L"", L"dist"});
+    ASSERT_EQ(boxes.size(), 1u);
+    std::wstring expected = w(text::failure_message) + L"\r\n";
+    for (int line = 0; line < 20000; ++line) {
+        expected += L"x\r\n";
+    }
+    EXPECT_TRUE(boxes[0].scrolling);
+    EXPECT_EQ(boxes[0].text, expected);
+}
+
+} // namespace
+} // namespace exe_packer::win32::testing

@@ -1,0 +1,90 @@
+#include "test_environment.h"
+
+#include "ui_driver.h"
+
+#include <cstdio>
+#include <memory>
+#include <windows.h>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+struct file_closer {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+scratch_directory::scratch_directory() {
+    static unsigned counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            (L"exe-packer-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+             std::to_wstring(++counter));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+scratch_directory::~scratch_directory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::optional<std::wstring> variable(const std::wstring& name) {
+    const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+    if (size == 0) {
+        return std::nullopt;
+    }
+    std::wstring value(size, L'\0');
+    value.resize(GetEnvironmentVariableW(name.c_str(), value.data(), size));
+    return value;
+}
+
+scoped_variable::scoped_variable(std::wstring name, const std::optional<std::wstring>& value)
+    : name_(std::move(name)), old_(variable(name_)) {
+    SetEnvironmentVariableW(name_.c_str(), value ? value->c_str() : nullptr);
+}
+
+scoped_variable::~scoped_variable() {
+    SetEnvironmentVariableW(name_.c_str(), old_ ? old_->c_str() : nullptr);
+}
+
+std::filesystem::path stand_in_directory() {
+    return native_path(EXE_PACKER_STAND_IN_DIR);
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+    const std::unique_ptr<FILE, file_closer> file(_wfopen(path.c_str(), L"wb"));
+    if (file == nullptr) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+}
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+    const std::unique_ptr<FILE, file_closer> file(_wfopen(path.c_str(), L"rb"));
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof(buffer), file.get())) > 0;) {
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
+std::vector<std::string> split_record(const std::string& record) {
+    std::vector<std::string> arguments;
+    std::string current;
+    for (const char c : record) {
+        if (c == '\0') {
+            arguments.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    return arguments;
+}
+
+} // namespace exe_packer::win32::testing

@@ -1,0 +1,49 @@
+// Scratch directories, environment variables and the stand-in tool for one test.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace exe_packer::win32::testing {
+
+// A fresh directory under the temporary directory, removed with everything in it.
+class scratch_directory {
+public:
+    scratch_directory();
+    scratch_directory(const scratch_directory&) = delete;
+    scratch_directory& operator=(const scratch_directory&) = delete;
+    ~scratch_directory();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets (or with nullopt removes) an environment variable of this process, which the child
+// inherits, and puts the old value back.
+class scoped_variable {
+public:
+    scoped_variable(std::wstring name, const std::optional<std::wstring>& value);
+    scoped_variable(const scoped_variable&) = delete;
+    scoped_variable& operator=(const scoped_variable&) = delete;
+    ~scoped_variable();
+
+private:
+    std::wstring name_;
+    std::optional<std::wstring> old_;
+};
+
+std::optional<std::wstring> variable(const std::wstring& name);
+
+// The directory that holds the stand-in pyinstaller.exe.
+std::filesystem::path stand_in_directory();
+
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// The argument vector the stand-in recorded (NUL after each argument).
+std::vector<std::string> split_record(const std::string& record);
+
+} // namespace exe_packer::win32::testing

@@ -1,0 +1,136 @@
+#include "ui_driver.h"
+
+#include "scrolling_message_box.h"
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+// MessageBoxW's message text, as Windows and Wine both number it.
+constexpr int message_box_text_id = 0xFFFF;
+constexpr int message_box_icon_id = 0x0440;
+
+struct search {
+    HWND root;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK find_modal(HWND window, LPARAM parameter) {
+    auto& wanted = *reinterpret_cast<search*>(parameter);
+    if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == wanted.root) {
+        wanted.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND modal_over(HWND root) {
+    search wanted{root};
+    EnumThreadWindows(GetWindowThreadProcessId(root, nullptr), find_modal,
+                      reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+} // namespace
+
+std::wstring text_of(HWND window) {
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                     reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::wstring class_of(HWND window) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    return name;
+}
+
+seen_box read_box_now(HWND box) {
+    seen_box seen;
+    seen.title = text_of(box);
+    GetWindowRect(box, &seen.bounds);
+    if (const HWND text = GetDlgItem(box, scrolling_box_text_id);
+        text != nullptr && class_of(text) == L"Edit") {
+        seen.scrolling = true;
+        seen.text = text_of(text);
+        seen.icon = reinterpret_cast<HICON>(
+            SendMessageW(GetDlgItem(box, scrolling_box_icon_id), STM_GETICON, 0, 0));
+    } else {
+        seen.text = text_of(GetDlgItem(box, message_box_text_id));
+        seen.icon = reinterpret_cast<HICON>(
+            SendMessageW(GetDlgItem(box, message_box_icon_id), STM_GETICON, 0, 0));
+    }
+    return seen;
+}
+
+void close_box(HWND box) {
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+modal_handler read_box(std::vector<seen_box>& into) {
+    return [&into](HWND box) {
+        into.push_back(read_box_now(box));
+        close_box(box);
+    };
+}
+
+void press(HWND button, const std::vector<modal_handler>& handlers,
+           const std::function<void()>& while_disabled) {
+    const HWND root = window().root;
+    std::atomic<bool> done{false};
+    std::thread helper([&] {
+        std::size_t next = 0;
+        bool disabled_seen = false;
+        HWND handled = nullptr;
+        while (!done) {
+            const HWND modal = modal_over(root);
+            if (modal != nullptr && modal != handled && !handlers.empty()) {
+                // Give the modal loop a moment to finish setting the window up.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                handlers[std::min(next, handlers.size() - 1)](modal);
+                ++next;
+                handled = modal;
+            } else if (modal == nullptr && !IsWindowEnabled(root) && while_disabled &&
+                       !disabled_seen) {
+                disabled_seen = true;
+                while_disabled();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    SendMessageW(button, BM_CLICK, 0, 0);
+    drain_messages();
+    done = true;
+    helper.join();
+}
+
+void drain_messages() {
+    MSG message{};
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::wstring native_path(const std::string& path) {
+    std::wstring result;
+    if (path.starts_with('/')) {
+        result = L"Z:";
+    }
+    for (const char c : path) {
+        result.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+} // namespace exe_packer::win32::testing

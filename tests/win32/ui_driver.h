@@ -1,0 +1,52 @@
+// Drives the real main window as a user would, from the test's own thread and a helper thread:
+// the test thread presses a button (which runs its action, modal loops included), the helper
+// thread finds each box or picker that appears over root, reads it and closes it.
+#pragma once
+
+#include "main_window.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace exe_packer::win32::testing {
+
+// The one main window of the test program, made before the first test.
+const main_window_controls& window();
+
+// What a box showed when it was found.
+struct seen_box {
+    std::wstring title;
+    std::wstring text;      // the message (the system box's static, or the scrolling box's edit)
+    HICON icon = nullptr;   // the icon the box shows
+    bool scrolling = false; // the program's own box for long text
+    RECT bounds{};
+};
+
+// A modal window over root that has appeared: handle it on the helper thread and close it.
+using modal_handler = std::function<void(HWND modal)>;
+
+// Presses button (BM_CLICK, sent from the test thread, so that the action runs to its end) while
+// the helper thread hands each modal window over root to handle, in turn, or to the last
+// handler when they run out. `while_disabled`, when given, runs once on the helper thread as
+// soon as root is disabled without a modal window over it (a child run in progress).
+void press(HWND button, const std::vector<modal_handler>& handlers,
+           const std::function<void()>& while_disabled = {});
+
+// Handlers that read a box into `into` and close it with OK.
+modal_handler read_box(std::vector<seen_box>& into);
+
+seen_box read_box_now(HWND box);
+void close_box(HWND box);
+
+std::wstring text_of(HWND window);
+std::wstring class_of(HWND window);
+
+// Runs posted and sent messages on the test thread until none is left.
+void drain_messages();
+
+// A Unix path as Wine sees it (Z:\...), or a Windows path unchanged.
+std::wstring native_path(const std::string& path);
+
+} // namespace exe_packer::win32::testing

@@ -1,0 +1,151 @@
+// The main window as it stands after start-up: title, size, texts, grid and tab order.
+#include "dpi_metrics.h"
+#include "packaging/texts.h"
+#include "packaging/window_layout.h"
+#include "ui_driver.h"
+#include "wide_text.h"
+
+#include <array>
+#include <gtest/gtest.h>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+RECT place_of(HWND control) {
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(nullptr, window().root, reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+int px(int value) {
+    return scale_for_dpi(value, dpi_of(window().root));
+}
+
+int centre_y(const RECT& r) {
+    return (r.top + r.bottom) / 2;
+}
+
+TEST(main_window, shows_its_title_texts_and_empty_fields) {
+    EXPECT_EQ(text_of(window().root), to_utf16(text::window_title));
+    EXPECT_EQ(text_of(window().root), L"Python \u8F6C EXE \u6253\u5305\u5668");
+    const std::array labels{text::py_file_label, text::icon_file_label, text::output_dir_label};
+    for (std::size_t row = 0; row < 3; ++row) {
+        EXPECT_EQ(text_of(window().labels[row]), to_utf16(labels[row]));
+        EXPECT_EQ(text_of(window().browse_buttons[row]), L"\u6D4F\u89C8");
+    }
+    EXPECT_EQ(text_of(window().start_button), L"\u5F00\u59CB\u6253\u5305");
+    // Each test leaves the fields as it found them, so they are still empty here.
+    for (const HWND entry : window().entries) {
+        EXPECT_EQ(text_of(entry), L"");
+    }
+}
+
+TEST(main_window, client_area_is_530_by_220_scaled_to_its_dpi) {
+    RECT client{};
+    GetClientRect(window().root, &client);
+    EXPECT_EQ(client.right - client.left, px(layout::window_width));
+    EXPECT_EQ(client.bottom - client.top, px(layout::window_height));
+}
+
+TEST(main_window, controls_sit_in_a_grid_with_padding_on_both_sides) {
+    const auto& w = window();
+    std::array<RECT, 3> label{}, entry{}, browse{};
+    for (std::size_t row = 0; row < 3; ++row) {
+        label[row] = place_of(w.labels[row]);
+        entry[row] = place_of(w.entries[row]);
+        browse[row] = place_of(w.browse_buttons[row]);
+    }
+    const RECT start = place_of(w.start_button);
+
+    // Column 0 is as wide as its widest label and both paddings; labels hug its right edge.
+    int widest_label = 0;
+    for (const RECT& r : label) {
+        widest_label = std::max<int>(widest_label, r.right - r.left);
+    }
+    const int column1_left = widest_label + 2 * px(10);
+    for (std::size_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(label[row].right, column1_left - px(10));
+        EXPECT_GE(label[row].left, px(10));
+        // Entries fill column 1 with no horizontal padding; buttons have 10 on each side.
+        EXPECT_EQ(entry[row].left, column1_left);
+        EXPECT_EQ(browse[row].left, entry[row].right + px(10));
+        // Every widget of a row is centred on the row.
+        EXPECT_NEAR(centre_y(label[row]), centre_y(entry[row]), 1);
+        EXPECT_NEAR(centre_y(browse[row]), centre_y(entry[row]), 1);
+    }
+    // Rows stack from the top: each as tall as its tallest widget and both paddings.
+    const int row_height =
+        std::max<int>(entry[0].bottom - entry[0].top, browse[0].bottom - browse[0].top) +
+        2 * px(10);
+    EXPECT_EQ(std::min(entry[0].top, browse[0].top), px(10));
+    EXPECT_EQ(centre_y(entry[1]) - centre_y(entry[0]), row_height);
+    EXPECT_EQ(centre_y(entry[2]) - centre_y(entry[1]), row_height);
+    // The start button is centred under the entries, 20 below the last row.
+    EXPECT_NEAR((start.left + start.right) / 2, (entry[2].left + entry[2].right) / 2, 1);
+    EXPECT_EQ(start.top, 3 * row_height + px(20));
+}
+
+TEST(main_window, entries_are_fifty_average_characters_wide) {
+    const HWND entry = window().entries[0];
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(entry, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    // The mean advance of the Latin letters, measured here on the edit's own font.
+    const HDC dc = GetDC(entry);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE letters{};
+    GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52,
+                          &letters);
+    SelectObject(dc, previous);
+    ReleaseDC(entry, dc);
+    const int average = (letters.cx / 26 + 1) / 2;
+
+    RECT client{};
+    GetClientRect(entry, &client);
+    const auto margins = static_cast<DWORD>(SendMessageW(entry, EM_GETMARGINS, 0, 0));
+    const int text_width = client.right - LOWORD(margins) - HIWORD(margins);
+    EXPECT_EQ(text_width, 50 * average);
+    // All three the same width; a text of 50 average letters fits without scrolling.
+    for (const HWND other : window().entries) {
+        EXPECT_EQ(place_of(other).right - place_of(other).left,
+                  place_of(entry).right - place_of(entry).left);
+    }
+}
+
+TEST(main_window, every_control_uses_the_message_font) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                           dpi_of(window().root)));
+    const auto& w = window();
+    for (const HWND control : {w.labels[0], w.entries[1], w.browse_buttons[2], w.start_button}) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr);
+        LOGFONTW used{};
+        ASSERT_NE(GetObjectW(font, sizeof(used), &used), 0);
+        EXPECT_EQ(std::wstring(used.lfFaceName), std::wstring(metrics.lfMessageFont.lfFaceName));
+        EXPECT_EQ(used.lfHeight, metrics.lfMessageFont.lfHeight);
+    }
+}
+
+TEST(main_window, tab_order_is_creation_order_and_labels_name_their_fields) {
+    const auto& w = window();
+    const std::array<HWND, 7> order{w.entries[0],        w.browse_buttons[0], w.entries[1],
+                                    w.browse_buttons[1], w.entries[2],        w.browse_buttons[2],
+                                    w.start_button};
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_NE(GetWindowLongPtrW(order[index], GWL_STYLE) & WS_TABSTOP, 0);
+        EXPECT_EQ(GetNextDlgTabItem(w.root, order[index], FALSE),
+                  order[(index + 1) % order.size()]);
+    }
+    for (std::size_t row = 0; row < 3; ++row) {
+        // A screen reader names an edit after the static text just before it.
+        EXPECT_EQ(GetWindow(w.labels[row], GW_HWNDNEXT), w.entries[row]);
+        EXPECT_EQ(GetWindowLongPtrW(w.labels[row], GWL_STYLE) & WS_TABSTOP, 0);
+    }
+}
+
+} // namespace
+} // namespace exe_packer::win32::testing
