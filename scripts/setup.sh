@@ -41,6 +41,12 @@ if [[ $mode == test ]]; then
     packages+=("${test_packages[@]}")
 fi
 
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    echo "setup: this is no Debian or Ubuntu system; install the equivalents of these yourself:" >&2
+    echo "setup:   ${packages[*]}" >&2
+    exit 1
+fi
+
 # One query for all of them; a package dpkg has never heard of is left out of its answer.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
     awk '$NF == "installed" && $(NF-1) == "ok" { sub(/:.*/, "", $1); print $1 }' || true)
