@@ -34,7 +34,9 @@ void check_error_box(const box& shown, std::string_view lead) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// libFuzzer names the entry point.
+extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
+    const std::uint8_t* data, std::size_t size) {
     // One byte for how the tool ended, four for its status, the rest is its standard error.
     if (size < 5) {
         return 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,8 @@ std::string ascii_only(std::string_view text) {
 std::size_t line_ends(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\n' && !(at > 0 && text[at - 1] == '\r')) {
-            ++count;
-        } else if (text[at] == '\r') {
+        const bool lone_lf = text[at] == '\n' && (at == 0 || text[at - 1] != '\r');
+        if (text[at] == '\r' || lone_lf) {
             ++count;
         }
     }
@@ -38,7 +38,9 @@ std::size_t line_ends(std::string_view text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// libFuzzer names the entry point.
+extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
+    const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = exe_packer::fuzzing::as_bytes(data, size);
 
     const std::string repaired = to_valid_utf8(bytes);

@@ -31,7 +31,9 @@ bool program_name_is_refused(const std::string& program) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// libFuzzer names the entry point.
+extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
+    const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> cmd =
         exe_packer::fuzzing::split(exe_packer::fuzzing::as_bytes(data, size), '\0');
 
