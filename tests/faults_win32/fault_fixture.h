@@ -1,0 +1,87 @@
+// One fault case through the real window: a search path, the stand-in's settings, the fields
+// filled, the start button pressed, and every box that followed read and closed.
+#pragma once
+
+#include "test_environment.h"
+#include "ui_driver.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace exe_packer::win32::testing {
+
+struct field_texts {
+    std::wstring py_file;
+    std::wstring icon_file;
+    std::wstring output_dir;
+    bool operator==(const field_texts&) const = default;
+};
+
+class fault_fixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const wchar_t* name :
+             {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
+              L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT",
+              L"STAND_IN_CLOSE_STDERR"}) {
+            SetEnvironmentVariableW(name, nullptr);
+        }
+    }
+
+    void fill(const field_texts& texts) {
+        const auto& controls = window();
+        const std::wstring* values[] = {&texts.py_file, &texts.icon_file, &texts.output_dir};
+        for (std::size_t row = 0; row < 3; ++row) {
+            SendMessageW(controls.entries[row], WM_SETTEXT, 0,
+                         reinterpret_cast<LPARAM>(values[row]->c_str()));
+        }
+    }
+
+    field_texts shown() const {
+        const auto& controls = window();
+        return {text_of(controls.entries[0]), text_of(controls.entries[1]),
+                text_of(controls.entries[2])};
+    }
+
+    std::vector<seen_box> press_start() {
+        std::vector<seen_box> boxes;
+        press(window().start_button, {read_box(boxes)});
+        return boxes;
+    }
+
+    void stand_in_stderr(const std::string& bytes, int repeat = 1) {
+        write_file(scratch_.path() / L"stderr.bin", bytes);
+        SetEnvironmentVariableW(L"STAND_IN_STDERR", (scratch_.path() / L"stderr.bin").c_str());
+        SetEnvironmentVariableW(L"STAND_IN_STDERR_REPEAT", std::to_wstring(repeat).c_str());
+    }
+
+    bool ran() const { return std::filesystem::exists(record_); }
+    void forget_run() { std::filesystem::remove(record_); }
+
+    std::filesystem::path dir(const wchar_t* name) const {
+        const auto path = scratch_.path() / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
+    scratch_directory scratch_;
+    std::filesystem::path record_ = scratch_.path() / L"record.bin";
+    scoped_variable record_variable_{L"STAND_IN_RECORD", record_.wstring()};
+    scoped_variable path_{L"PATH", variable(L"PATH")};
+};
+
+// The box's text with the scrolling box's CR LF line ends read back as LF.
+inline std::wstring as_lf(std::wstring text) {
+    std::wstring lf;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') {
+            continue;
+        }
+        lf.push_back(text[at]);
+    }
+    return lf;
+}
+
+} // namespace exe_packer::win32::testing

@@ -1,0 +1,33 @@
+// The Windows fault suite: one process and one real main window for every case (Wine starts
+// slowly), COM set up as the program sets it up.
+#include "com_apartment.h"
+#include "main_window.h"
+#include "ui_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+main_window_controls the_window;
+
+} // namespace
+
+const main_window_controls& window() {
+    return the_window;
+}
+
+} // namespace exe_packer::win32::testing
+
+int wmain(int argc, wchar_t** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    const exe_packer::win32::com_apartment apartment;
+    HWND root = exe_packer::win32::create_main_window(GetModuleHandleW(nullptr));
+    ShowWindow(root, SW_SHOWNORMAL);
+    UpdateWindow(root);
+    exe_packer::win32::testing::the_window = exe_packer::win32::controls_of(root);
+    exe_packer::win32::testing::drain_messages();
+    const int status = RUN_ALL_TESTS();
+    DestroyWindow(root);
+    return status;
+}
