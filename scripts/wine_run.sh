@@ -77,6 +77,9 @@ make_prefix() {
                 >/dev/null 2>&1
         done
     fi
+    # Windows of their own to X, not handed to a window manager: without one (Xvfb) Wine would
+    # wait for it on every window that closes.
+    "$wine" reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     # A program that crashes just ends, with no crash dialog waiting for someone to close it.
     "$wine" reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f \
         >/dev/null 2>&1

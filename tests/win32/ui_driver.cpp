@@ -83,6 +83,18 @@ modal_handler read_box(std::vector<seen_box>& into) {
 
 void press(HWND button, const std::vector<modal_handler>& handlers,
            const std::function<void()>& while_disabled) {
+    act([button] { SendMessageW(button, BM_CLICK, 0, 0); }, handlers, while_disabled);
+}
+
+HWND focused_control() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window().root, nullptr), &info);
+    return info.hwndFocus;
+}
+
+void act(const std::function<void()>& action, const std::vector<modal_handler>& handlers,
+         const std::function<void()>& while_disabled) {
     const HWND root = window().root;
     std::atomic<bool> done{false};
     std::thread helper([&] {
@@ -105,7 +117,7 @@ void press(HWND button, const std::vector<modal_handler>& handlers,
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    SendMessageW(button, BM_CLICK, 0, 0);
+    action();
     drain_messages();
     done = true;
     helper.join();

@@ -34,6 +34,13 @@ using modal_handler = std::function<void(HWND modal)>;
 void press(HWND button, const std::vector<modal_handler>& handlers,
            const std::function<void()>& while_disabled = {});
 
+// The same for any action run on the test thread.
+void act(const std::function<void()>& action, const std::vector<modal_handler>& handlers,
+         const std::function<void()>& while_disabled = {});
+
+// The control with the keyboard focus in the test thread's windows.
+HWND focused_control();
+
 // Handlers that read a box into `into` and close it with OK.
 modal_handler read_box(std::vector<seen_box>& into);
 

@@ -1,0 +1,126 @@
+// The box for long messages: all of the text, inside the work area, closed by Enter and Esc,
+// copied whole by Ctrl+C; and the system's box for short ones.
+#include "message_boxes.h"
+#include "scrolling_message_box.h"
+#include "ui_driver.h"
+#include "wide_text.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+std::string long_message(int lines) {
+    std::string text = "打包失败！\n";
+    for (int line = 1; line <= lines; ++line) {
+        text += "第 " + std::to_string(line) +
+                " 行: a line of the tool's report, long enough "
+                "to wrap when the box is narrow\n";
+    }
+    return text;
+}
+
+std::wstring clipboard() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) {
+        return L"<clipboard busy>";
+    }
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool wait_until_closed(HWND box) {
+    for (int wait = 0; wait < 300 && IsWindow(box); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !IsWindow(box);
+}
+
+void post_key(HWND target, WPARAM key) {
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+}
+
+TEST(boxes, long_text_gets_the_scrolling_box_inside_the_work_area) {
+    const std::string message = long_message(400);
+    seen_box seen;
+    LONG_PTR edit_style = 0;
+    act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
+            seen = read_box_now(box);
+            edit_style = GetWindowLongPtrW(GetDlgItem(box, scrolling_box_text_id), GWL_STYLE);
+            close_box(box);
+        }});
+    EXPECT_TRUE(seen.scrolling);
+    EXPECT_EQ(seen.title, L"错误");
+    EXPECT_EQ(seen.text, with_crlf_line_ends(to_utf16(message)));
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_NE(edit_style & WS_VSCROLL, 0);
+    EXPECT_NE(edit_style & ES_READONLY, 0);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window().root, MONITOR_DEFAULTTONEAREST), &monitor);
+    EXPECT_GE(seen.bounds.left, monitor.rcWork.left);
+    EXPECT_GE(seen.bounds.top, monitor.rcWork.top);
+    EXPECT_LE(seen.bounds.right, monitor.rcWork.right);
+    EXPECT_LE(seen.bounds.bottom, monitor.rcWork.bottom);
+}
+
+TEST(boxes, short_text_gets_the_system_box) {
+    seen_box seen;
+    act([&] { show_box(window().root, box_kind::error, "错误", "发生错误：\nshort"); },
+        {[&](HWND box) {
+            seen = read_box_now(box);
+            close_box(box);
+        }});
+    EXPECT_FALSE(seen.scrolling);
+    EXPECT_EQ(seen.text, L"发生错误：\nshort");
+}
+
+TEST(boxes, enter_and_escape_close_the_scrolling_box) {
+    for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
+        SCOPED_TRACE(key);
+        bool closed_by_key = false;
+        act([&] { show_box(window().root, box_kind::error, "错误", long_message(60)); },
+            {[&](HWND box) {
+                post_key(focused_control(), key);
+                closed_by_key = wait_until_closed(box);
+                if (!closed_by_key) {
+                    close_box(box);
+                }
+            }});
+        EXPECT_TRUE(closed_by_key);
+    }
+}
+
+TEST(boxes, ctrl_c_copies_the_whole_message_or_the_selection) {
+    const std::string message = long_message(60);
+    std::wstring whole;
+    std::wstring selection;
+    act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
+            // Nothing selected, focus on the OK button: the whole message.
+            PostMessageW(focused_control(), WM_CHAR, 0x03, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            whole = clipboard();
+            // Part of the text selected in the edit: only that part.
+            const HWND text = GetDlgItem(box, scrolling_box_text_id);
+            SendMessageW(text, EM_SETSEL, 0, 4);
+            PostMessageW(text, WM_CHAR, 0x03, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            selection = clipboard();
+            close_box(box);
+        }});
+    EXPECT_NE(whole.find(L"错误\r\n"), std::wstring::npos) << to_utf8(whole);
+    EXPECT_NE(whole.find(with_crlf_line_ends(to_utf16(message))), std::wstring::npos);
+    EXPECT_EQ(selection, with_crlf_line_ends(to_utf16(message)).substr(0, 4));
+}
+
+} // namespace
+} // namespace exe_packer::win32::testing

@@ -1,0 +1,135 @@
+// The browse buttons open the system's item dialog (Wine's own here), driven through its file
+// name box, its type list and its buttons.
+#include "packaging/texts.h"
+#include "test_environment.h"
+#include "ui_driver.h"
+#include "wide_text.h"
+
+#include <gtest/gtest.h>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+// The item dialog's controls, numbered as in the classic file dialog.
+constexpr int file_name_box_id = 0x0480;
+constexpr int file_types_id = 0x0470;
+
+struct child_search {
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK find_child(HWND child, LPARAM parameter) {
+    auto& wanted = *reinterpret_cast<child_search*>(parameter);
+    if (GetDlgCtrlID(child) == wanted.id && IsWindowVisible(child)) {
+        wanted.found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND control_of(HWND dialog, int id) {
+    child_search wanted{id};
+    EnumChildWindows(dialog, find_child, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+std::vector<std::wstring> file_types(HWND dialog) {
+    std::vector<std::wstring> names;
+    const HWND list = control_of(dialog, file_types_id);
+    if (list == nullptr) {
+        return names;
+    }
+    const auto count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        std::wstring name(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, index, 0)),
+                          L'\0');
+        name.resize(static_cast<std::size_t>(
+            SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(name.data()))));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// What the test saw of the picker, and the path it typed and confirmed (or nothing: cancel).
+struct picker_visit {
+    std::wstring type_in; // empty: press Cancel
+    std::vector<std::wstring> types;
+    std::wstring initial_name;
+    bool seen = false;
+};
+
+modal_handler drive_picker(picker_visit& visit) {
+    return [&visit](HWND dialog) {
+        visit.seen = true;
+        visit.types = file_types(dialog);
+        const HWND name = control_of(dialog, file_name_box_id);
+        visit.initial_name = name != nullptr ? text_of(name) : L"<no file name box>";
+        if (visit.type_in.empty() || name == nullptr) {
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(visit.type_in.c_str()));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+}
+
+class pickers : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const HWND entry : window().entries) {
+            SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        }
+    }
+    scratch_directory scratch_;
+};
+
+TEST_F(pickers, each_row_stores_the_chosen_path_over_whatever_was_typed) {
+    const auto script = scratch_.path() / L"\u811A\u672C one.py";
+    const auto icon = scratch_.path() / L"\u56FE\u6807.png";
+    const auto output = scratch_.path() / L"\u8F93\u51FA \u76EE\u5F55";
+    write_file(script, "print('hi')\n");
+    write_file(icon, "png");
+    std::filesystem::create_directories(output);
+
+    struct case_ {
+        std::size_t row;
+        std::filesystem::path choice;
+        std::vector<std::wstring> filter_names; // what the type list must start with
+    };
+    const std::vector<case_> cases{
+        {0, script, {to_utf16(text::python_filter_name)}},
+        {1, icon, {to_utf16(text::icon_filter_name)}},
+        {2, output, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const HWND entry = window().entries[c.row];
+        SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed by hand"));
+        picker_visit visit;
+        visit.type_in = c.choice.wstring();
+        press(window().browse_buttons[c.row], {drive_picker(visit)});
+        ASSERT_TRUE(visit.seen) << "no picker opened";
+        EXPECT_EQ(visit.initial_name, L"") << "the picker must start without a file name";
+        EXPECT_EQ(text_of(entry), c.choice.wstring());
+        if (!c.filter_names.empty()) {
+            ASSERT_EQ(visit.types.size(), 1u) << "exactly one type filter";
+            EXPECT_TRUE(visit.types[0].starts_with(c.filter_names[0])) << to_utf8(visit.types[0]);
+        }
+    }
+}
+
+TEST_F(pickers, cancelling_empties_the_field) {
+    for (std::size_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const HWND entry = window().entries[row];
+        SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\before\\path"));
+        picker_visit visit;
+        press(window().browse_buttons[row], {drive_picker(visit)});
+        ASSERT_TRUE(visit.seen);
+        EXPECT_EQ(text_of(entry), L"");
+    }
+}
+
+} // namespace
+} // namespace exe_packer::win32::testing
