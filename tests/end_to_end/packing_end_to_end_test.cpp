@@ -38,6 +38,7 @@ private:
 
     QTemporaryDir root_dir_;
     QString base_dir_;
+    QString work_dir_;
     std::unique_ptr<exe_packer::qt::main_window> window_;
 };
 
@@ -48,9 +49,9 @@ void packing_end_to_end_test::initTestCase() {
     QVERIFY(QDir().mkpath(base_dir_ + QStringLiteral("/脚本 目录")));
 
     // The tool writes its work files into the working directory it inherits.
-    const QString work_dir = base_dir_ + QStringLiteral("/工作 目录");
-    QVERIFY(QDir().mkpath(work_dir));
-    QVERIFY(QDir::setCurrent(work_dir));
+    work_dir_ = base_dir_ + QStringLiteral("/工作 目录");
+    QVERIFY(QDir().mkpath(work_dir_));
+    QVERIFY(QDir::setCurrent(work_dir_));
 
     const QByteArray tool_dir = QFile::encodeName(QStringLiteral(EXE_PACKER_TOOL_DIR));
     QVERIFY(QFileInfo(QStringLiteral(EXE_PACKER_TOOL_DIR "/pyinstaller")).isExecutable());
@@ -129,9 +130,12 @@ void packing_end_to_end_test::packs_a_script_into_a_program_that_runs() {
     QCOMPARE(entry("icon_file_entry").text(), QString());
     QCOMPARE(entry("output_dir_entry").text(), output_dir);
 
-    // The tool names the program after the script.
+    // The tool ran in the working directory the window inherited, and names the program after
+    // the script.
+    QVERIFY(QFileInfo::exists(work_dir_ + QStringLiteral("/hello 世界.spec")));
     const QString program = output_dir + QStringLiteral("/hello 世界");
-    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program + " is not an executable"));
+    QVERIFY2(QFileInfo(program).isFile() && QFileInfo(program).isExecutable(),
+             qPrintable(program + " is not an executable file"));
 
     QProcess packed;
     packed.start(program, {written_file, QStringLiteral("打包 之后")});
