@@ -5,9 +5,11 @@
 #include "test_environment.h"
 #include "ui_driver.h"
 
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace exe_packer::win32::testing {
@@ -18,6 +20,26 @@ struct field_texts {
     std::wstring output_dir;
     bool operator==(const field_texts&) const = default;
 };
+
+// The first visible window owned by root, if any: a box or picker over it.
+inline HWND box_over(HWND root) {
+    struct search {
+        HWND root;
+        HWND found = nullptr;
+    } wanted{root};
+    EnumThreadWindows(
+        GetWindowThreadProcessId(root, nullptr),
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& wanted = *reinterpret_cast<search*>(parameter);
+            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == wanted.root) {
+                wanted.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
 
 class fault_fixture : public ::testing::Test {
 protected:
@@ -49,6 +71,30 @@ protected:
         std::vector<seen_box> boxes;
         press(window().start_button, {read_box(boxes)});
         return boxes;
+    }
+
+    // Presses start and returns the title of every box that followed, each closed with OK as
+    // soon as it is up: quicker than press_start(), for runs in their hundreds.
+    std::vector<std::wstring> press_start_for_titles() {
+        std::vector<std::wstring> titles;
+        std::atomic<bool> done{false};
+        std::thread closer([&] {
+            HWND closed = nullptr;
+            while (!done) {
+                const HWND box = box_over(window().root);
+                if (box != nullptr && box != closed) {
+                    titles.push_back(text_of(box));
+                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                    closed = box;
+                }
+                Sleep(1);
+            }
+        });
+        SendMessageW(window().start_button, BM_CLICK, 0, 0);
+        drain_messages();
+        done = true;
+        closer.join();
+        return titles;
     }
 
     void stand_in_stderr(const std::string& bytes, int repeat = 1) {

@@ -5,6 +5,7 @@
 #include "wide_text.h"
 
 #include <array>
+#include <cstdint>
 #include <psapi.h>
 
 namespace exe_packer::win32::testing {
@@ -29,9 +30,17 @@ constexpr int warm_up_runs = 20;
 constexpr int soak_runs = 200;
 constexpr SIZE_T most_growth_bytes = 1024 * 1024;
 
+// The handles this process holds, counted by asking after each possible value: Wine's
+// GetProcessHandleCount answers 0. Handle values are multiples of 4.
 DWORD open_handles() {
+    constexpr std::uintptr_t highest_handle = 1 << 16;
     DWORD count = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &count);
+    for (std::uintptr_t value = 4; value < highest_handle; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+            ++count;
+        }
+    }
     return count;
 }
 
@@ -50,8 +59,8 @@ protected:
         SetEnvironmentVariableW(L"PATH", (tool_dir + L";" + system_path_).c_str());
         SetEnvironmentVariableW(L"STAND_IN_CRASH", which.crash);
         SetEnvironmentVariableW(L"STAND_IN_EXIT", which.exit_status);
-        const auto boxes = press_start();
-        return boxes.size() == 1 && boxes[0].title == to_utf16(which.title);
+        const auto titles = press_start_for_titles();
+        return titles.size() == 1 && titles[0] == to_utf16(which.title);
     }
 
     std::wstring system_path_ = variable(L"PATH").value_or(L"");

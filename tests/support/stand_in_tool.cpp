@@ -90,6 +90,9 @@ void write_standard_output() {
 #endif
     }
 #ifdef _WIN32
+    // No error report window and no debugger (Wine starts one): the process just ends with
+    // the exception's code, as on a machine with error reporting turned off.
+    SetErrorMode(SEM_NOGPFAULTERRORBOX);
     RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
 #else
     std::raise(SIGSEGV);

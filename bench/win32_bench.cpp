@@ -1,0 +1,423 @@
+// The Win32 benchmarks under Wine: each prints rows of a Markdown table, ours beside the
+// reference measured in the same run. Usage:
+//   bench_win32 startup RUNS | press RUNS | drain RUNS
+// (startup-child is the start-up benchmark's own child). The window is the program's own,
+// made by the front end's library in this process; the benchmark adds only its own clock.
+#include "com_apartment.h"
+#include "main_window.h"
+#include "measure.h"
+#include "message_boxes.h"
+#include "packaging/texts.h"
+#include "report.h"
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <psapi.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+#include <windows.h>
+
+namespace exe_packer::bench {
+namespace {
+
+constexpr long mib = 1024 * 1024;
+
+struct handle_closer {
+    void operator()(HANDLE handle) const {
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+};
+using unique_handle = std::unique_ptr<void, handle_closer>;
+
+double ms(std::int64_t ns) {
+    return static_cast<double>(ns) / 1e6;
+}
+
+std::wstring variable(const wchar_t* name) {
+    wchar_t value[32768] = {};
+    const DWORD length = GetEnvironmentVariableW(name, value, 32768);
+    return std::wstring(value, length);
+}
+
+// Runs a command line and waits; output to the NUL device when asked. Returns the exit code.
+DWORD run_and_wait(std::wstring command_line, bool output_to_null) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    unique_handle null_device;
+    if (output_to_null) {
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        null_device.reset(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      &inherit, OPEN_EXISTING, 0, nullptr));
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = null_device.get();
+        startup.hStdError = null_device.get();
+    }
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, output_to_null, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        throw std::runtime_error("CreateProcessW failed");
+    }
+    const unique_handle process_handle(process.hProcess);
+    const unique_handle thread_handle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    return code;
+}
+
+// Runs posted and sent messages until none is left; paints included.
+void pump() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+SIZE_T working_set() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.WorkingSetSize;
+}
+
+SIZE_T peak_working_set() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PeakWorkingSetSize;
+}
+
+HWND make_minimal_window(HINSTANCE instance) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    window_class.lpszClassName = L"bench_minimal_window";
+    RegisterClassExW(&window_class);
+    return CreateWindowExW(0, window_class.lpszClassName, L"minimal", WS_OVERLAPPEDWINDOW,
+                           CW_USEDEFAULT, CW_USEDEFAULT, 530, 220, nullptr, nullptr, instance,
+                           nullptr);
+}
+
+int startup_child(const std::wstring& kind) {
+    const std::int64_t spawned = std::stoll(variable(L"BENCH_SPAWN_NS"));
+    const std::wstring result_path = variable(L"BENCH_RESULT_FILE");
+    const win32::com_apartment apartment;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND root =
+        kind == L"main" ? win32::create_main_window(instance) : make_minimal_window(instance);
+    ShowWindow(root, SW_SHOWNORMAL);
+    UpdateWindow(root);
+    // Every window and control painted: no paint left in the queue.
+    pump();
+    while (HIWORD(GetQueueStatus(QS_PAINT)) != 0) {
+        pump();
+    }
+    const double startup_ms = ms(now_ns() - spawned);
+    const std::int64_t idle_until = now_ns() + 1'000'000'000;
+    while (now_ns() < idle_until) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        pump();
+    }
+    std::ofstream(std::filesystem::path(result_path))
+        << startup_ms << ' ' << working_set() / 1024 << '\n';
+    DestroyWindow(root);
+    return 0;
+}
+
+int startup(int runs) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring result_path = variable(L"TEMP") + L"\\exe-packer-bench-startup.txt";
+    SetEnvironmentVariableW(L"BENCH_RESULT_FILE", result_path.c_str());
+    std::vector<double> main_ms, minimal_ms, main_kib, minimal_kib;
+    for (int run = -1; run < runs; ++run) {
+        for (const wchar_t* kind : {L"minimal", L"main"}) {
+            DeleteFileW(result_path.c_str());
+            SetEnvironmentVariableW(L"BENCH_SPAWN_NS", std::to_wstring(now_ns()).c_str());
+            run_and_wait(L"\"" + std::wstring(self) + L"\" startup-child " + kind, false);
+            std::ifstream result{std::filesystem::path(result_path)};
+            double startup_ms = 0;
+            double resident_kib = 0;
+            if (!(result >> startup_ms >> resident_kib)) {
+                throw std::runtime_error("the start-up child reported nothing");
+            }
+            if (run >= 0) {
+                (kind[1] == L'a' ? main_ms : minimal_ms).push_back(startup_ms);
+                (kind[1] == L'a' ? main_kib : minimal_kib).push_back(resident_kib);
+            }
+        }
+    }
+    DeleteFileW(result_path.c_str());
+    report_row("1w", "Win32 under Wine: start-up to all painted, main vs bare window",
+               median(main_ms), median(minimal_ms), "ms", 1.15);
+    report_row("2w", "Win32 under Wine: idle working set after 1 s, main vs bare window",
+               median(main_kib) / 1024, median(minimal_kib) / 1024, "MiB", 1.10);
+    return 0;
+}
+
+// The first visible window owned by root: the box the run shows.
+HWND box_over(HWND root) {
+    struct search {
+        HWND root;
+        HWND found = nullptr;
+    } wanted{root};
+    EnumThreadWindows(
+        GetWindowThreadProcessId(root, nullptr),
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& wanted = *reinterpret_cast<search*>(parameter);
+            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == wanted.root) {
+                wanted.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+// Runs the action (a press of start with BM_CLICK runs the whole packing action inside), while
+// a helper thread watches for the box over root, notes when it became visible and closes it.
+// Returns the nanoseconds from the start of the action to the box.
+std::int64_t time_to_box(HWND root, const std::function<void()>& action) {
+    std::atomic<bool> done{false};
+    std::atomic<std::int64_t> shown{-1};
+    std::thread watcher([&] {
+        while (!done) {
+            if (const HWND box = box_over(root); box != nullptr && shown < 0) {
+                shown = now_ns();
+                // Give the box its first paint before it goes.
+                RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }
+            Sleep(1);
+        }
+    });
+    const std::int64_t pressed = now_ns();
+    action();
+    done = true;
+    watcher.join();
+    pump();
+    if (shown < 0) {
+        throw std::runtime_error("the run ended without a box");
+    }
+    return shown - pressed;
+}
+
+std::int64_t press_start(const win32::main_window_controls& controls) {
+    return time_to_box(controls.root, [&] { SendMessageW(controls.start_button, BM_CLICK, 0, 0); });
+}
+
+struct window_in_process {
+    win32::com_apartment apartment;
+    HWND root = win32::create_main_window(GetModuleHandleW(nullptr));
+    win32::main_window_controls controls;
+
+    window_in_process() {
+        ShowWindow(root, SW_SHOWNORMAL);
+        UpdateWindow(root);
+        pump();
+        controls = win32::controls_of(root);
+        const wchar_t* texts[] = {L"app.py", L"", L"dist"};
+        for (std::size_t row = 0; row < 3; ++row) {
+            SendMessageW(controls.entries[row], WM_SETTEXT, 0,
+                         reinterpret_cast<LPARAM>(texts[row]));
+        }
+    }
+    ~window_in_process() { DestroyWindow(root); }
+    window_in_process(const window_in_process&) = delete;
+    window_in_process& operator=(const window_in_process&) = delete;
+};
+
+std::wstring stand_in_command_line() {
+    return L"\"" + std::wstring(EXE_PACKER_STAND_IN_EXE) +
+           L"\" --onefile --noconsole --distpath dist app.py";
+}
+
+void put_stand_in_first() {
+    const std::wstring exe = EXE_PACKER_STAND_IN_EXE;
+    const std::wstring dir = exe.substr(0, exe.find_last_of(L"\\/"));
+    SetEnvironmentVariableW(L"PATH", (dir + L";" + variable(L"PATH")).c_str());
+}
+
+int press_runs(int runs) {
+    put_stand_in_first();
+    window_in_process window;
+    std::vector<double> window_ms, direct_ms;
+    for (int run = -1; run < runs; ++run) {
+        const std::int64_t through_window = press_start(window.controls);
+        const std::int64_t started = now_ns();
+        if (run_and_wait(stand_in_command_line(), false) != 0) {
+            throw std::runtime_error("the stand-in failed");
+        }
+        const std::int64_t direct = now_ns() - started;
+        if (run >= 0) {
+            window_ms.push_back(ms(through_window));
+            direct_ms.push_back(ms(direct));
+        }
+    }
+    report_row("3w",
+               "Win32 under Wine: stand-in doing nothing, press to box vs CreateProcess-and-wait",
+               median(window_ms), median(direct_ms), "ms");
+
+    // Where the difference goes: the success box alone, shown as the run shows it.
+    std::vector<double> box_ms;
+    for (int run = -1; run < runs; ++run) {
+        const std::int64_t box = time_to_box(window.root, [&] {
+            win32::show_box(window.root, box_kind::information, text::success_title,
+                            text::success_message);
+        });
+        if (run >= 0) {
+            box_ms.push_back(ms(box));
+        }
+    }
+    report_value("3w", "of which: the success box alone, shown to visible", median(box_ms), "ms",
+                 "probe");
+    return 0;
+}
+
+int drain(int runs) {
+    const std::wstring block_path = variable(L"TEMP") + L"\\exe-packer-bench-block.txt";
+    {
+        std::ofstream block(std::filesystem::path(block_path), std::ios::binary);
+        const std::string line = std::string(62, 'e') + "\r\n";
+        for (long written = 0; written < mib; written += 64) {
+            block << line;
+        }
+    }
+    constexpr long stderr_mib = 16;
+    SetEnvironmentVariableW(L"STAND_IN_STDOUT_BYTES", std::to_wstring(512 * mib).c_str());
+    SetEnvironmentVariableW(L"STAND_IN_STDERR", block_path.c_str());
+    SetEnvironmentVariableW(L"STAND_IN_STDERR_REPEAT", std::to_wstring(stderr_mib).c_str());
+    put_stand_in_first();
+    window_in_process window;
+
+    const SIZE_T before = working_set();
+    std::vector<double> window_ms, null_ms;
+    double first_growth_mib = 0;
+    for (int run = 0; run < runs; ++run) {
+        window_ms.push_back(ms(press_start(window.controls)));
+        if (run == 0) {
+            first_growth_mib = static_cast<double>(peak_working_set() - before) / mib;
+        }
+        const std::int64_t started = now_ns();
+        if (run_and_wait(stand_in_command_line(), true) != 0) {
+            throw std::runtime_error("the stand-in failed");
+        }
+        null_ms.push_back(ms(now_ns() - started));
+    }
+    DeleteFileW(block_path.c_str());
+    report_row("4w", "Win32 under Wine: 512 MiB stdout + 16 MiB stderr, window vs both to NUL",
+               median(window_ms), median(null_ms), "ms", 1.3);
+    const double limit = 3.0 * stderr_mib + 20;
+    std::printf("| 4w | Win32 under Wine: peak working set growth, first run | %.2f MiB | - | - | "
+                "<= %.0f MiB | %s |\n",
+                first_growth_mib, limit, first_growth_mib <= limit ? "met" : "MISSED");
+    return 0;
+}
+
+int long_box(int runs) {
+    const std::wstring block_path = variable(L"TEMP") + L"\\exe-packer-bench-report.txt";
+    {
+        std::ofstream block(std::filesystem::path(block_path), std::ios::binary);
+        for (long line = 0, written = 0; written < mib; ++line, written += 64) {
+            std::string text = "ERROR: line " + std::to_string(line) + " of the report ";
+            text.resize(62, '.');
+            block << text << "\r\n";
+        }
+    }
+    SetEnvironmentVariableW(L"STAND_IN_STDERR", block_path.c_str());
+    SetEnvironmentVariableW(L"STAND_IN_EXIT", L"1");
+    put_stand_in_first();
+    window_in_process window;
+
+    constexpr long sizes_mib[] = {1, 4};
+    double open_ms[2] = {};
+    for (std::size_t size = 0; size < 2; ++size) {
+        SetEnvironmentVariableW(L"STAND_IN_STDERR_REPEAT",
+                                std::to_wstring(sizes_mib[size]).c_str());
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            times.push_back(ms(press_start(window.controls)));
+        }
+        open_ms[size] = median(times);
+        report_value("5w",
+                     "Win32 under Wine: failure box, " + std::to_string(sizes_mib[size]) +
+                         " MiB: press to box",
+                     open_ms[size], "ms", "-");
+    }
+    DeleteFileW(block_path.c_str());
+
+    // Where the time goes: the same 1 MiB put into a bare multi-line edit control.
+    std::wstring text;
+    for (long line = 0; static_cast<long>(text.size()) < mib; ++line) {
+        std::wstring row = L"ERROR: line " + std::to_wstring(line) + L" of the report ";
+        row.resize(62, L'.');
+        text += row + L"\r\n";
+    }
+    std::vector<double> edit_ms;
+    for (int run = 0; run < runs; ++run) {
+        HWND edit = CreateWindowExW(0, L"EDIT", L"",
+                                    WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                        ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                                    0, 0, 800, 600, window.root, nullptr, GetModuleHandleW(nullptr),
+                                    nullptr);
+        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+        const std::int64_t started = now_ns();
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        UpdateWindow(edit);
+        edit_ms.push_back(ms(now_ns() - started));
+        DestroyWindow(edit);
+    }
+    report_value("5w", "of which: 1 MiB into a bare EDIT control (WM_SETTEXT + paint)",
+                 median(edit_ms), "ms", "probe");
+    report_row("5w", "Win32 under Wine: failure box open time, 4 MiB vs 1 MiB (linear = 4x)",
+               open_ms[1], open_ms[0], "ms", 4.0);
+    return 0;
+}
+
+} // namespace
+} // namespace exe_packer::bench
+
+int wmain(int argc, wchar_t** argv) {
+    using namespace exe_packer::bench;
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_win32 startup|press|drain RUNS\n");
+        return 2;
+    }
+    const std::wstring mode = argv[1];
+    try {
+        if (mode == L"startup-child") {
+            return startup_child(argv[2]);
+        }
+        const int runs = std::stoi(argv[2]);
+        if (mode == L"startup") {
+            return startup(runs);
+        }
+        if (mode == L"press") {
+            return press_runs(runs);
+        }
+        if (mode == L"drain") {
+            return drain(runs);
+        }
+        if (mode == L"long-box") {
+            return long_box(runs);
+        }
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%ls: %s\n", mode.c_str(), failure.what());
+        return 1;
+    }
+    return 2;
+}
