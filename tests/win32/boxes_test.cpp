@@ -12,6 +12,8 @@
 namespace exe_packer::win32::testing {
 namespace {
 
+using namespace std::string_literals;
+
 std::string long_message(int lines) {
     std::string text = "打包失败！\n";
     for (int line = 1; line <= lines; ++line) {
@@ -73,15 +75,27 @@ TEST(boxes, long_text_gets_the_scrolling_box_inside_the_work_area) {
     EXPECT_LE(seen.bounds.bottom, monitor.rcWork.bottom);
 }
 
-TEST(boxes, short_text_gets_the_system_box) {
-    seen_box seen;
-    act([&] { show_box(window().root, box_kind::error, "错误", "发生错误：\nshort"); },
-        {[&](HWND box) {
-            seen = read_box_now(box);
-            close_box(box);
-        }});
-    EXPECT_FALSE(seen.scrolling);
-    EXPECT_EQ(seen.text, L"发生错误：\nshort");
+TEST(boxes, short_text_gets_the_system_box_and_a_nul_hides_nothing) {
+    struct case_ {
+        std::string message;
+        bool scrolling;
+        std::wstring shown;
+    };
+    const std::string long_with_nul = long_message(30) + "a\0b"s;
+    const std::vector<case_> cases{
+        {"发生错误：\nshort", false, L"发生错误：\nshort"},
+        {"打包失败！\nbefore\0after"s, false, L"打包失败！\nbefore\uFFFDafter"},
+        {long_with_nul, true, with_crlf_line_ends(to_utf16(long_message(30))) + L"a\uFFFDb"},
+    };
+    for (const auto& c : cases) {
+        seen_box seen;
+        act([&] { show_box(window().root, box_kind::error, "错误", c.message); }, {[&](HWND box) {
+                seen = read_box_now(box);
+                close_box(box);
+            }});
+        EXPECT_EQ(seen.scrolling, c.scrolling);
+        EXPECT_EQ(seen.text, c.shown);
+    }
 }
 
 TEST(boxes, enter_and_escape_close_the_scrolling_box) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <thread>
 #include <windows.h>
 
@@ -35,6 +36,11 @@ void fill(const fields& value) {
 fields shown() {
     const auto& w = window();
     return {text_of(w.entries[0]), text_of(w.entries[1]), text_of(w.entries[2])};
+}
+
+void PrintTo(const fields& value, std::ostream* out) {
+    *out << '{' << to_utf8(value.py_file) << " | " << to_utf8(value.icon_file) << " | "
+         << to_utf8(value.output_dir) << '}';
 }
 
 std::wstring system_text(DWORD code) {

@@ -37,6 +37,13 @@ UINT icon_style(box_kind kind) {
     return MB_ICONERROR;
 }
 
+// Boxes and edit controls take text up to the first NUL: each one becomes U+FFFD, so nothing
+// after it is lost.
+std::wstring without_nul(std::wstring text) {
+    std::replace(text.begin(), text.end(), L'\0', L'\uFFFD');
+    return text;
+}
+
 RECT work_area_of(HWND owner) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
@@ -76,8 +83,8 @@ bool needs_scrolling_box(HWND owner, std::wstring_view message) {
 }
 
 void show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message) {
-    const std::wstring wide_title = to_utf16(title);
-    const std::wstring wide_message = to_utf16(message);
+    const std::wstring wide_title = without_nul(to_utf16(title));
+    const std::wstring wide_message = without_nul(to_utf16(message));
     if (needs_scrolling_box(owner, wide_message)) {
         show_scrolling_message_box(owner, icon_of(kind), wide_title, wide_message);
         return;

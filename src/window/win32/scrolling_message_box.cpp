@@ -176,7 +176,8 @@ void lay_out(HWND box, box_state& state) {
     const int edit_width = std::min(px(640), most_client_width - icon_size - 3 * margin);
     const int wanted_edit_height =
         text_height(box, font, state.text, edit_width - edge - scroll_bar - px(8)) + edge + px(8);
-    const int most_edit_height = work_height - frame_height - button_height - 3 * margin;
+    // At most seven eighths of the work area's height, so the box never looks like a window.
+    const int most_edit_height = work_height * 7 / 8 - frame_height - button_height - 3 * margin;
     const int edit_height = std::max(px(40), std::min(wanted_edit_height, most_edit_height));
 
     const int client_width = margin + icon_size + margin + edit_width + margin;

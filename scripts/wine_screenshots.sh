@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Screenshots of the Windows build under Wine and Xvfb, for docs/screenshots:
+#   win32-window.png        the main window as it starts
+#   win32-long-failure.png  the scrolling box of a failed run with a long report
+# Usage: scripts/wine_screenshots.sh [build directory]   (default build/win32)
+set -euo pipefail
+
+root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=$(realpath "${1:-$root_dir/build/win32}")
+program=$build_dir/src/window/win32/exe-packer.exe
+stand_in_dir=$build_dir/stand_in
+out_dir=$root_dir/docs/screenshots
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || {
+        echo "$0: $tool is needed (xvfb, xdotool, imagemagick)" >&2
+        exit 1
+    }
+done
+[[ -x $program ]] || {
+    echo "$0: build $program first" >&2
+    exit 1
+}
+mkdir -p "$out_dir"
+work=$(mktemp -d)
+
+display_file=$work/display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+cleanup() {
+    [[ -n ${app_pid:-} ]] && kill "$app_pid" 2>/dev/null
+    kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 200); do
+    [[ -s $display_file ]] && break
+    sleep 0.05
+done
+export DISPLAY=:$(head -n1 "$display_file")
+export EXE_PACKER_WINE_DESKTOP=760x560
+
+# The failure the stand-in tool reports, long enough for the scrolling box.
+for line in $(seq 1 120); do
+    printf '%d INFO: building step %d of the bundle, writing build\\app\\part-%03d.toc\r\n' \
+        "$((line * 37))" "$line" "$line"
+done >"$work/report.txt"
+printf 'Traceback (most recent call last):\r\n  File "app.py", line 1\r\nSyntaxError: invalid syntax\r\n' \
+    >>"$work/report.txt"
+export STAND_IN_STDERR=Z:${work//\//\\}\\report.txt
+export STAND_IN_EXIT=1
+export WINEPATH=Z:${stand_in_dir//\//\\}
+
+# The desktop window of Wine, once the program's window is up.
+desktop_window() {
+    xdotool search --name 'exe-packer' 2>/dev/null | head -n1
+}
+
+shoot() {
+    local target=$1
+    import -window root "$work/full.png"
+    # The virtual desktop's plain background is trimmed away.
+    convert "$work/full.png" -crop 760x560+0+0 +repage -bordercolor '#2a6f99' -border 1 \
+        -fuzz 8% -trim +repage "$target"
+    echo "wrote $target"
+}
+
+"$root_dir/scripts/wine_run.sh" "$program" >/dev/null 2>&1 &
+app_pid=$!
+for _ in $(seq 120); do
+    [[ -n $(desktop_window) ]] && break
+    sleep 0.5
+done
+sleep 4
+shoot "$out_dir/win32-window.png"
+
+# Type a script and an output directory, then press the start button: clicks at the places of
+# the fields and the button, which the window has near the desktop's top left corner.
+click_at() {
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.5
+}
+click_at 250 46
+xdotool type --delay 30 'C:\work\app.py'
+click_at 250 138
+xdotool type --delay 30 'C:\work\dist'
+sleep 1
+shoot "$out_dir/win32-filled.png"
+click_at 253 194
+sleep 4
+shoot "$out_dir/win32-long-failure.png"
