@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes screenshots of the built Qt program on a virtual X display (Xvfb):
 #   docs/screenshots/qt-window.png        the main window as it starts
+#   docs/screenshots/qt-warning-box.png   the warning after pressing the start button at once
 #   docs/screenshots/qt-failure-box.png   the failure box with a long report from the tool
 # Builds nothing. Usage: scripts/screenshot_qt.sh [path/to/exe-packer] [stand-in directory]
 # The stand-in directory holds the test stand-in named pyinstaller (default: beside the build).
@@ -50,6 +51,14 @@ pids+=($!)
 window="$(wait_for_window "Python 转 EXE 打包器")"
 sleep 1
 import -window "$window" "$out_dir/qt-window.png"
+
+# The start button pressed with every field empty: the warning box over the window.
+xdotool windowfocus --sync "$window"
+xdotool key Tab Tab Tab Tab Tab Tab space
+box="$(wait_for_window "警告")"
+sleep 1
+import -window root -crop 560x260+0+0 +repage "$out_dir/qt-warning-box.png"
+xdotool windowfocus "$box" key Return || true
 kill "${pids[0]}"
 wait "${pids[0]}" 2>/dev/null || true
 pids=()
@@ -73,7 +82,7 @@ if [[ -x "$stand_in_dir/pyinstaller" ]]; then
     xdotool key Tab Tab space
     box="$(wait_for_window "错误")"
     sleep 1
-    import -window root "$out_dir/qt-failure-box.png"
+    import -window "$box" "$out_dir/qt-failure-box.png"
     xdotool windowfocus "$box" key Return || true
 fi
 echo "saved in $out_dir"
