@@ -21,31 +21,19 @@ namespace {
 constexpr int wanted_columns = 100;
 constexpr int wanted_lines = 30;
 
-QStyle::StandardPixmap pixmap_of(box_kind kind) {
-    switch (kind) {
-    case box_kind::warning:
-        return QStyle::SP_MessageBoxWarning;
-    case box_kind::information:
-        return QStyle::SP_MessageBoxInformation;
-    case box_kind::error:
-        break;
-    }
-    return QStyle::SP_MessageBoxCritical;
-}
-
 } // namespace
 
 long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString& title,
                                    const QString& message)
     : QDialog(&parent) {
     setObjectName(QStringLiteral("message_box"));
-    setProperty(box_kind_property, QString::fromLatin1(box_kind_name(kind)));
+    setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
     setWindowTitle(title);
     setModal(true);
 
     auto* icon = new QLabel(this);
     const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(pixmap_of(kind), nullptr, this).pixmap(icon_size));
+    icon->setPixmap(style()->standardIcon(look_of(kind).pixmap, nullptr, this).pixmap(icon_size));
     icon->setAlignment(Qt::AlignTop);
 
     auto* text = new QPlainTextEdit(message, this);

@@ -7,6 +7,7 @@
 #include "padded_grid.h"
 #include "path_entry.h"
 #include "path_pickers.h"
+#include "utf8_text.h"
 #include "window_packing_host.h"
 
 #include <QLabel>
@@ -18,10 +19,6 @@
 namespace exe_packer::qt {
 
 namespace {
-
-QString from_utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct row_names {
     const char* entry;

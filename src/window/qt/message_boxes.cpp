@@ -19,30 +19,18 @@ constexpr qsizetype most_characters_in_ordinary_box = 2000;
 // An ordinary box wraps its text at about this width.
 constexpr int ordinary_box_text_width = 500;
 
-QMessageBox::Icon icon_of(box_kind kind) {
-    switch (kind) {
-    case box_kind::warning:
-        return QMessageBox::Warning;
-    case box_kind::information:
-        return QMessageBox::Information;
-    case box_kind::error:
-        break;
-    }
-    return QMessageBox::Critical;
-}
-
 } // namespace
 
-const char* box_kind_name(box_kind kind) {
+box_look look_of(box_kind kind) {
     switch (kind) {
     case box_kind::warning:
-        return "warning";
+        return {"warning", QMessageBox::Warning, QStyle::SP_MessageBoxWarning};
     case box_kind::information:
-        return "information";
+        return {"information", QMessageBox::Information, QStyle::SP_MessageBoxInformation};
     case box_kind::error:
         break;
     }
-    return "error";
+    return {"error", QMessageBox::Critical, QStyle::SP_MessageBoxCritical};
 }
 
 bool needs_long_box(const QWidget& root, const QString& message) {
@@ -67,9 +55,9 @@ void show_message_box(QWidget& root, box_kind kind, const QString& title, const 
         box.exec();
         return;
     }
-    QMessageBox box(icon_of(kind), title, message, QMessageBox::Ok, &root);
+    QMessageBox box(look_of(kind).icon, title, message, QMessageBox::Ok, &root);
     box.setObjectName(QStringLiteral("message_box"));
-    box.setProperty(box_kind_property, QString::fromLatin1(box_kind_name(kind)));
+    box.setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
     // The tool's output may hold '<' and '&'; it is shown as written.
     box.setTextFormat(Qt::PlainText);
     const message_copier copier(box, message);

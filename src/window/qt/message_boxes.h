@@ -5,7 +5,9 @@
 
 #include "packaging/packing_host.h"
 
+#include <QMessageBox>
 #include <QString>
+#include <QStyle>
 
 class QWidget;
 
@@ -13,7 +15,14 @@ namespace exe_packer::qt {
 
 inline constexpr const char* box_kind_property = "box_kind";
 
-const char* box_kind_name(box_kind kind);
+// How a box of each kind looks: its name in the "box_kind" property and its icon.
+struct box_look {
+    const char* name;
+    QMessageBox::Icon icon;
+    QStyle::StandardPixmap pixmap;
+};
+
+box_look look_of(box_kind kind);
 
 // True when a message would not fit an ordinary box: many lines, or taller than the screen
 // has room for.

@@ -1,18 +1,12 @@
 #include "path_pickers.h"
 
+#include "utf8_text.h"
+
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStringList>
 
 namespace exe_packer::qt {
-
-namespace {
-
-QString from_utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 QString filter_text(const layout::file_filter& filter) {
     QStringList patterns;

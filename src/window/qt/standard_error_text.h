@@ -8,6 +8,7 @@
 namespace exe_packer::qt {
 
 // The character encoding of the current locale, as the C library names it ("UTF-8", ...).
+// QApplication sets the locale from the environment when it starts.
 std::string locale_codeset();
 
 // UTF-8 bytes pass through unchanged (the core repairs what is ill-formed); any other encoding

@@ -3,6 +3,7 @@
 #include "input_blocker.h"
 #include "message_boxes.h"
 #include "tool_process.h"
+#include "utf8_text.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -13,10 +14,6 @@ namespace {
 
 std::string text_of(const QLineEdit& field) {
     return field.text().toStdString();
-}
-
-QString from_utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
