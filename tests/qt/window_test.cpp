@@ -3,6 +3,7 @@
 #include "window/qt/main_window.h"
 #include "window_finder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -192,6 +193,11 @@ private Q_SLOTS:
     void each_label_names_its_entry() {
         for (std::size_t row = 0; row < 3; ++row) {
             QCOMPARE(widgets_.labels[row]->buddy(), widgets_.entries[row]);
+            // What a screen reader is told the field is called.
+            QAccessibleInterface* entry =
+                QAccessible::queryAccessibleInterface(widgets_.entries[row]);
+            QVERIFY(entry != nullptr);
+            QCOMPARE(entry->text(QAccessible::Name), widgets_.labels[row]->text());
         }
     }
 
