@@ -20,6 +20,12 @@ namespace {
 // The text area shows about this many characters across and lines down, screen permitting.
 constexpr int wanted_columns = 100;
 constexpr int wanted_lines = 30;
+// Room around the text area for the margins, the icon beside it and the button row below.
+constexpr int frame_width = 60;
+constexpr int frame_height = 80;
+// The text area is never squeezed below this.
+constexpr int smallest_text_width = 200;
+constexpr int smallest_text_height = 100;
 
 } // namespace
 
@@ -54,14 +60,16 @@ long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString
     column->addLayout(body, 1);
     column->addWidget(buttons);
 
-    // As large as the text asks, up to what the screen has room for.
+    // About a page of the report at once, no more than the screen has room for; the rest
+    // scrolls.
     const QFontMetrics metrics = text->fontMetrics();
     const QRect room = parent.screen()->availableGeometry();
     const int width = std::min(metrics.averageCharWidth() * wanted_columns, room.width() * 4 / 5);
     const int height = std::min(metrics.lineSpacing() * wanted_lines, room.height() * 3 / 4);
-    text->setMinimumSize(std::min(width, 200), std::min(height, 100));
-    resize(std::min(width + icon_size + 60, room.width() * 9 / 10),
-           std::min(height + 80, room.height() * 9 / 10));
+    text->setMinimumSize(std::min(width, smallest_text_width),
+                         std::min(height, smallest_text_height));
+    resize(std::min(width + icon_size + frame_width, room.width() * 9 / 10),
+           std::min(height + frame_height, room.height() * 9 / 10));
     ok->setFocus();
 }
 
