@@ -2,9 +2,9 @@
 # Runs a Windows program of the cross build under Wine, the way ctest does through
 # CMAKE_CROSSCOMPILING_EMULATOR:  scripts/wine_run.sh program.exe [arguments...]
 #
-# The Wine prefix lives in the build tree (build/<preset>/wine/prefix). It is made afresh once
-# for each ctest run (all tests of one run share it, in parallel too) and once for each calling
-# shell outside ctest. EXE_PACKER_WINE_DESKTOP=WIDTHxHEIGHT runs the program in a Wine virtual
+# The Wine prefix lives in the build tree (build/<preset>/wine/prefix.<caller>). It is made
+# afresh once for each ctest run (all tests of one run share it, in parallel too) and once for
+# each calling shell outside ctest; prefixes of callers that have ended are removed. EXE_PACKER_WINE_DESKTOP=WIDTHxHEIGHT runs the program in a Wine virtual
 # desktop of that size, where Wine draws the window frames itself (for screenshots without a
 # window manager). Without a DISPLAY the program gets an Xvfb server of its own. A CJK font
 # is linked into the prefix so that the Chinese texts render.
@@ -29,7 +29,6 @@ fi
 
 wine_dir=${EXE_PACKER_WINE_DIR:-$build_dir/wine}
 mkdir -p "$wine_dir"
-export WINEPREFIX=$wine_dir/prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
@@ -43,8 +42,11 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 
 # Who asked: the parent process and its start time, so that a new ctest run (or a new shell)
 # gets a new prefix while the tests of one run share theirs.
-parent_start=$(awk '{print $22}' "/proc/$PPID/stat" 2>/dev/null || echo 0)
-caller="$PPID:$parent_start"
+start_time_of() {
+    awk '{print $22}' "/proc/$1/stat" 2>/dev/null || echo 0
+}
+caller="$PPID.$(start_time_of "$PPID")"
+export WINEPREFIX=$wine_dir/prefix.$caller
 
 font_file=""
 for candidate in /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
@@ -55,11 +57,22 @@ for candidate in /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
     fi
 done
 
+# Prefixes whose caller is gone (a process id alone may have been reused: its start time too).
+remove_stale_prefixes() {
+    local prefix owner pid
+    for prefix in "$wine_dir"/prefix.*; do
+        [[ -d $prefix ]] || continue
+        owner=${prefix##*/prefix.}
+        pid=${owner%%.*}
+        if [[ $owner != "$caller" && "$pid.$(start_time_of "$pid")" != "$owner" ]]; then
+            WINEPREFIX=$prefix "$wineserver" -k >/dev/null 2>&1 || true
+            rm -rf "$prefix"
+        fi
+    done
+}
+
 make_prefix() {
-    if [[ -d $WINEPREFIX ]]; then
-        "$wineserver" -k >/dev/null 2>&1 || true
-        rm -rf "$WINEPREFIX"
-    fi
+    remove_stale_prefixes
     "$wine" wineboot -i >/dev/null 2>&1
     # Wine's own fonts (Tahoma, Marlett for the caption buttons, ...) where it looks for them,
     # and the CJK font as the face of dialogs and message boxes.
@@ -84,12 +97,13 @@ make_prefix() {
     "$wine" reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f \
         >/dev/null 2>&1
     "$wineserver" -w
-    echo "$caller" >"$wine_dir/prefix.owner"
+    touch "$WINEPREFIX/.ready"
 }
 
 (
     flock 9
-    if [[ ! -d $WINEPREFIX || $(cat "$wine_dir/prefix.owner" 2>/dev/null) != "$caller" ]]; then
+    if [[ ! -f $WINEPREFIX/.ready ]]; then
+        rm -rf "$WINEPREFIX"
         make_prefix
     fi
 ) 9>"$wine_dir/prefix.lock"

@@ -147,5 +147,46 @@ TEST(main_window, tab_order_is_creation_order_and_labels_name_their_fields) {
     }
 }
 
+TEST(main_window, follows_a_change_of_dpi) {
+    const auto& w = window();
+    const UINT before = dpi_of(w.root);
+    const auto change_to = [&](UINT dpi) {
+        RECT suggested{0, 0, scale_for_dpi(layout::window_width, dpi),
+                       scale_for_dpi(layout::window_height, dpi)};
+        AdjustWindowRectExForDpi(&suggested, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
+        OffsetRect(&suggested, 40 - suggested.left, 40 - suggested.top);
+        SendMessageW(w.root, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+    };
+    const UINT larger = before * 3 / 2;
+    change_to(larger);
+
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(
+        SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, larger));
+    LOGFONTW used{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.entries[0], WM_GETFONT, 0, 0)), sizeof(used),
+               &used);
+    EXPECT_EQ(used.lfHeight, metrics.lfMessageFont.lfHeight);
+    // The paddings grow with the DPI: 10 becomes 15 at one and a half times 96.
+    int widest_label = 0;
+    for (const HWND label : w.labels) {
+        widest_label = std::max<int>(widest_label, place_of(label).right - place_of(label).left);
+    }
+    EXPECT_EQ(place_of(w.entries[0]).left, widest_label + 2 * scale_for_dpi(10, larger));
+    EXPECT_EQ(place_of(w.browse_buttons[0]).left,
+              place_of(w.entries[0]).right + scale_for_dpi(10, larger));
+    // (The window takes the suggested rectangle; its frame stays at the real DPI here, so its
+    // client size at the made-up DPI is not checked.)
+
+    change_to(before);
+    RECT client{};
+    GetClientRect(w.root, &client);
+    EXPECT_EQ(client.right, scale_for_dpi(layout::window_width, before));
+    EXPECT_EQ(place_of(w.browse_buttons[0]).left,
+              place_of(w.entries[0]).right + scale_for_dpi(10, before));
+}
+
 } // namespace
 } // namespace exe_packer::win32::testing
