@@ -1,37 +1,11 @@
 #include "dpi_metrics.h"
 
+#include "device_context.h"
 #include "system_message.h"
 
 #include <cwchar>
 
 namespace exe_packer::win32 {
-namespace {
-
-// Selects a font into a window's DC for as long as it lives.
-class font_dc {
-public:
-    font_dc(HWND window, HFONT font) : window_(window), dc_(GetDC(window)) {
-        if (dc_ == nullptr) {
-            throw system_failure(GetLastError());
-        }
-        previous_ = SelectObject(dc_, font);
-    }
-    font_dc(const font_dc&) = delete;
-    font_dc& operator=(const font_dc&) = delete;
-    ~font_dc() {
-        SelectObject(dc_, previous_);
-        ReleaseDC(window_, dc_);
-    }
-    HDC get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
-};
-
-} // namespace
-
 int scale_for_dpi(int value, UINT dpi) {
     return MulDiv(value, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
 }

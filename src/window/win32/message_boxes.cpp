@@ -1,5 +1,6 @@
 #include "message_boxes.h"
 
+#include "device_context.h"
 #include "dpi_metrics.h"
 #include "scrolling_message_box.h"
 #include "system_message.h"
@@ -67,16 +68,10 @@ bool needs_scrolling_box(HWND owner, std::wstring_view message) {
     const UINT dpi = dpi_of(owner);
     const unique_font font = create_message_font(dpi);
     const std::wstring text(message);
-    HDC dc = GetDC(owner);
-    if (dc == nullptr) {
-        return false;
-    }
-    const HGDIOBJ previous = SelectObject(dc, font.get());
+    const font_dc dc(owner, font.get());
     RECT bounds{0, 0, (work.right - work.left) * 5 / 8, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
-    SelectObject(dc, previous);
-    ReleaseDC(owner, dc);
     // Room for the caption, the button row and the margins.
     const int room = (work.bottom - work.top) - scale_for_dpi(160, dpi);
     return bounds.bottom - bounds.top > room;

@@ -1,5 +1,6 @@
 #include "scrolling_message_box.h"
 
+#include "device_context.h"
 #include "dpi_metrics.h"
 #include "system_message.h"
 #include "unique_handle.h"
@@ -9,6 +10,7 @@
 #include <commctrl.h>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,24 +66,49 @@ RECT work_area_of(HWND window) {
     return monitor.rcWork;
 }
 
-void copy_to_clipboard(HWND window, const std::wstring& text) {
-    if (!OpenClipboard(window)) {
-        return;
-    }
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes); memory != nullptr) {
-        if (void* target = GlobalLock(memory); target != nullptr) {
-            std::memcpy(target, text.c_str(), bytes);
-            GlobalUnlock(memory);
-            if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-                GlobalFree(memory);
-            }
-        } else {
-            GlobalFree(memory);
+// The clipboard, open for as long as this object lives.
+class open_clipboard {
+public:
+    explicit open_clipboard(HWND window) : open_(OpenClipboard(window) != FALSE) {}
+    open_clipboard(const open_clipboard&) = delete;
+    open_clipboard& operator=(const open_clipboard&) = delete;
+    ~open_clipboard() {
+        if (open_) {
+            CloseClipboard();
         }
     }
-    CloseClipboard();
+    bool is_open() const { return open_; }
+
+private:
+    bool open_;
+};
+
+// Global memory until the clipboard takes it over.
+struct global_free {
+    void operator()(void* memory) const { GlobalFree(memory); }
+};
+using unique_global = std::unique_ptr<void, global_free>;
+
+// Puts text on the clipboard; false when the clipboard could not take it.
+bool copy_to_clipboard(HWND window, const std::wstring& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    unique_global memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (!memory) {
+        return false;
+    }
+    void* target = GlobalLock(memory.get());
+    if (target == nullptr) {
+        return false;
+    }
+    std::memcpy(target, text.c_str(), bytes);
+    GlobalUnlock(memory.get());
+    const open_clipboard clipboard(window);
+    if (!clipboard.is_open() || !EmptyClipboard() ||
+        SetClipboardData(CF_UNICODETEXT, memory.get()) == nullptr) {
+        return false;
+    }
+    memory.release(); // the clipboard's now
+    return true;
 }
 
 bool has_selection(HWND edit) {
@@ -98,8 +125,10 @@ LRESULT CALLBACK copy_subclass(HWND control, UINT message, WPARAM wparam, LPARAM
         const bool is_text = GetDlgCtrlID(control) == scrolling_box_text_id;
         if (!(is_text && has_selection(control))) {
             const auto& state = *reinterpret_cast<const box_state*>(data);
-            copy_to_clipboard(GetParent(control),
-                              clipboard_text(state.title, state.text, state.button));
+            if (!copy_to_clipboard(GetParent(control),
+                                   clipboard_text(state.title, state.text, state.button))) {
+                MessageBeep(MB_ICONWARNING);
+            }
             return 0;
         }
     } else if (message == WM_NCDESTROY) {
@@ -121,13 +150,10 @@ HWND make_control(HWND box, const wchar_t* window_class, const wchar_t* text, DW
 }
 
 int text_height(HWND window, HFONT font, const std::wstring& text, int width) {
-    HDC dc = GetDC(window);
-    const HGDIOBJ previous = SelectObject(dc, font);
+    const font_dc dc(window, font);
     RECT bounds{0, 0, width, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
     return bounds.bottom - bounds.top;
 }
 
