@@ -91,7 +91,11 @@ protected:
             }
         });
         SendMessageW(window().start_button, BM_CLICK, 0, 0);
-        drain_messages();
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
         done = true;
         closer.join();
         return titles;
