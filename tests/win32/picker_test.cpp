@@ -5,6 +5,8 @@
 #include "ui_driver.h"
 #include "wide_text.h"
 
+#include <algorithm>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 namespace exe_packer::win32::testing {
@@ -128,6 +130,68 @@ TEST_F(pickers, cancelling_empties_the_field) {
         press(window().browse_buttons[row], {drive_picker(visit)});
         ASSERT_TRUE(visit.seen);
         EXPECT_EQ(text_of(entry), L"");
+    }
+}
+
+// The names the picker's file list shows, read once it has settled.
+std::vector<std::wstring> listed_names(HWND dialog) {
+    std::vector<std::wstring> names;
+    const HWND list = FindWindowExW(
+        FindWindowExW(FindWindowExW(dialog, nullptr, L"ExplorerBrowserControl", nullptr), nullptr,
+                      L"SHELLDLL_DefView", nullptr),
+        nullptr, L"SysListView32", nullptr);
+    if (list == nullptr) {
+        return {L"<no file list>"};
+    }
+    const auto count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        wchar_t name[MAX_PATH] = {};
+        LVITEMW item{};
+        item.iSubItem = 0;
+        item.pszText = name;
+        item.cchTextMax = MAX_PATH;
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&item));
+        names.emplace_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(pickers, the_type_filter_lists_only_matching_files) {
+    for (const wchar_t* name : {L"app.py", L"notes.txt", L"icon.ico", L"pic.png", L"c.jpg",
+                                L"photo.jpeg", L"a.bmp", L"b.gif", L"readme.md", L"run.pyw"}) {
+        write_file(scratch_.path() / name, "x");
+    }
+    struct case_ {
+        std::size_t row;
+        std::vector<std::wstring> listed;
+    };
+    const std::vector<case_> cases{
+        {0, {L"app.py"}},
+        {1, {L"a.bmp", L"b.gif", L"c.jpg", L"icon.ico", L"photo.jpeg", L"pic.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        std::vector<std::wstring> listed;
+        press(
+            window().browse_buttons[c.row], {[&](HWND dialog) {
+                // Typing a folder and confirming goes into it.
+                const std::wstring folder = scratch_.path().wstring();
+                SendMessageW(control_of(dialog, file_name_box_id), WM_SETTEXT, 0,
+                             reinterpret_cast<LPARAM>(folder.c_str()));
+                SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                for (int wait = 0; wait < 100; ++wait) {
+                    listed = listed_names(dialog);
+                    if (!listed.empty() && listed != std::vector<std::wstring>{L"<no file list>"} &&
+                        std::find(listed.begin(), listed.end(), c.listed.front()) != listed.end()) {
+                        break;
+                    }
+                    Sleep(30);
+                }
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            }});
+        EXPECT_EQ(listed, c.listed);
     }
 }
 
