@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the Windows build under Wine and Xvfb, for docs/screenshots:
 #   win32-window.png        the main window as it starts
+#   win32-filled.png        the window with a script and an output directory typed in
 #   win32-long-failure.png  the scrolling box of a failed run with a long report
+#   win32-picker.png        the script picker with its type filter
 # Usage: scripts/wine_screenshots.sh [build directory]   (default build/win32)
 set -euo pipefail
 
@@ -88,3 +90,10 @@ shoot "$out_dir/win32-filled.png"
 click_at 253 194
 sleep 4
 shoot "$out_dir/win32-long-failure.png"
+
+# Close the box with Enter and open the script picker with its one type filter.
+xdotool key Return
+sleep 1
+click_at 440 46
+sleep 4
+shoot "$out_dir/win32-picker.png"
