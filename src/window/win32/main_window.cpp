@@ -29,6 +29,7 @@ struct window_state {
     unique_font font;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     HWND last_focus = nullptr;
+    bool owned_by_window = false; // freed in WM_NCDESTROY
 };
 
 window_state* state_of(HWND root) {
@@ -226,9 +227,12 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY: {
-        // Owned by the window since WM_NCCREATE; freed with it.
-        const std::unique_ptr<window_state> owner(state);
+        // Freed with the window once create_main_window has handed it over; before that (a
+        // window that failed to be created) create_main_window still owns it.
         SetWindowLongPtrW(root, GWLP_USERDATA, 0);
+        if (state->owned_by_window) {
+            const std::unique_ptr<window_state> owner(state);
+        }
         return 0;
     }
     default:
@@ -268,6 +272,7 @@ HWND create_main_window(HINSTANCE instance) {
     if (root == nullptr) {
         throw system_failure(GetLastError());
     }
+    owned->owned_by_window = true;
     state.release(); // the window owns it now, until WM_NCDESTROY
     try {
         create_controls(*owned);
