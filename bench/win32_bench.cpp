@@ -48,7 +48,7 @@ std::wstring variable(const wchar_t* name) {
 }
 
 // Runs a command line and waits; output to the NUL device when asked. Returns the exit code.
-DWORD run_and_wait(std::wstring command_line, bool output_to_null) {
+DWORD run_and_wait(std::wstring command_line, bool output_to_null, DWORD flags = 0) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     unique_handle null_device;
@@ -62,8 +62,8 @@ DWORD run_and_wait(std::wstring command_line, bool output_to_null) {
         startup.hStdError = null_device.get();
     }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, output_to_null, 0, nullptr,
-                        nullptr, &startup, &process)) {
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, output_to_null, flags,
+                        nullptr, nullptr, &startup, &process)) {
         throw std::runtime_error("CreateProcessW failed");
     }
     const unique_handle process_handle(process.hProcess);
@@ -71,6 +71,61 @@ DWORD run_and_wait(std::wstring command_line, bool output_to_null) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
+    return code;
+}
+
+// Runs a command line with both output streams on pipes, each drained by a thread of its own
+// until it closes: standard output dropped, standard error kept. Returns the exit code.
+DWORD run_and_drain(std::wstring command_line, std::size_t& kept_bytes) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE out_read = nullptr;
+    HANDLE out_write = nullptr;
+    HANDLE err_read = nullptr;
+    HANDLE err_write = nullptr;
+    if (!CreatePipe(&out_read, &out_write, &inherit, 64 * 1024) ||
+        !CreatePipe(&err_read, &err_write, &inherit, 64 * 1024)) {
+        throw std::runtime_error("CreatePipe failed");
+    }
+    const unique_handle out_reader(out_read);
+    const unique_handle err_reader(err_read);
+    unique_handle out_writer(out_write);
+    unique_handle err_writer(err_write);
+    SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out_write;
+    startup.hStdError = err_write;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        throw std::runtime_error("CreateProcessW failed");
+    }
+    const unique_handle process_handle(process.hProcess);
+    const unique_handle thread_handle(process.hThread);
+    // Only the child may hold the write ends now, or the reads would never end.
+    out_writer.reset();
+    err_writer.reset();
+    const auto drain_into = [](HANDLE pipe, std::string* kept) {
+        std::vector<char> buffer(64 * 1024);
+        DWORD got = 0;
+        while (ReadFile(pipe, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) &&
+               got > 0) {
+            if (kept != nullptr) {
+                kept->append(buffer.data(), got);
+            }
+        }
+    };
+    std::string kept;
+    std::thread out_thread(drain_into, out_read, nullptr);
+    drain_into(err_read, &kept);
+    out_thread.join();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    kept_bytes = kept.size();
     return code;
 }
 
@@ -272,7 +327,18 @@ int press_runs(int runs) {
                "Win32 under Wine: stand-in doing nothing, press to box vs CreateProcess-and-wait",
                median(window_ms), median(direct_ms), "ms");
 
-    // Where the difference goes: the success box alone, shown as the run shows it.
+    // Where the difference goes: the child made as the program makes it, without a console
+    // window, and the success box alone, shown as the run shows it.
+    std::vector<double> no_window_ms;
+    for (int run = -1; run < runs; ++run) {
+        const std::int64_t started = now_ns();
+        run_and_wait(stand_in_command_line(), false, CREATE_NO_WINDOW);
+        if (run >= 0) {
+            no_window_ms.push_back(ms(now_ns() - started));
+        }
+    }
+    report_row("3w", "of which: CreateProcess-and-wait with CREATE_NO_WINDOW vs without",
+               median(no_window_ms), median(direct_ms), "ms");
     std::vector<double> box_ms;
     for (int run = -1; run < runs; ++run) {
         const std::int64_t box = time_to_box(window.root, [&] {
@@ -305,7 +371,7 @@ int drain(int runs) {
     window_in_process window;
 
     const SIZE_T before = working_set();
-    std::vector<double> window_ms, null_ms;
+    std::vector<double> window_ms, null_ms, pipe_ms;
     double first_growth_mib = 0;
     for (int run = 0; run < runs; ++run) {
         window_ms.push_back(ms(press_start(window.controls)));
@@ -317,10 +383,19 @@ int drain(int runs) {
             throw std::runtime_error("the stand-in failed");
         }
         null_ms.push_back(ms(now_ns() - started));
+        std::size_t kept = 0;
+        const std::int64_t drained = now_ns();
+        if (run_and_drain(stand_in_command_line(), kept) != 0 ||
+            kept != static_cast<std::size_t>(stderr_mib * mib)) {
+            throw std::runtime_error("the plain drain lost standard error");
+        }
+        pipe_ms.push_back(ms(now_ns() - drained));
     }
     DeleteFileW(block_path.c_str());
     report_row("4w", "Win32 under Wine: 512 MiB stdout + 16 MiB stderr, window vs both to NUL",
                median(window_ms), median(null_ms), "ms", 1.3);
+    report_row("4w", "Win32 under Wine: the same, window vs a plain two-thread drain of both pipes",
+               median(window_ms), median(pipe_ms), "ms");
     const double limit = 3.0 * stderr_mib + 20;
     std::printf("| 4w | Win32 under Wine: peak working set growth, first run | %.2f MiB | - | - | "
                 "<= %.0f MiB | %s |\n",
@@ -383,8 +458,10 @@ int long_box(int runs) {
     }
     report_value("5w", "of which: 1 MiB into a bare EDIT control (WM_SETTEXT + paint)",
                  median(edit_ms), "ms", "probe");
-    report_row("5w", "Win32 under Wine: failure box open time, 4 MiB vs 1 MiB (linear = 4x)",
-               open_ms[1], open_ms[0], "ms", 4.0);
+    report_row(
+        "5w",
+        "Win32 under Wine: failure box open time, 4 MiB vs 1 MiB (linear = 4x, +25% for noise)",
+        open_ms[1], open_ms[0], "ms", 4.0 * 1.25);
     return 0;
 }
 

@@ -44,6 +44,9 @@ mkdir -p "$log_dir"
 
 echo "# exe-packer benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
     "$(uname -sr), $(awk '/MemTotal/ {printf "%.0f GiB RAM", $2 / 1048576}' /proc/meminfo)"
+# Other work on the machine moves the figures; the load at the start says how busy it was.
+echo
+echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)."
 echo
 echo "| figure | what | ours | reference | ratio | goal | verdict |"
 echo "|---|---|---|---|---|---|---|"
@@ -96,6 +99,7 @@ bench_win32() {
     rows_of win32-startup "${run[@]}" startup "$startup_runs"
     rows_of win32-press "${run[@]}" press "$press_runs"
     rows_of win32-drain "${run[@]}" drain "$drain_runs"
+    rows_of win32-long-box "${run[@]}" long-box "$box_runs"
 }
 
 for front_end in "${front_ends[@]}"; do
