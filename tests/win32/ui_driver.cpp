@@ -100,15 +100,19 @@ void act(const std::function<void()>& action, const std::vector<modal_handler>& 
     std::thread helper([&] {
         std::size_t next = 0;
         bool disabled_seen = false;
-        HWND handled = nullptr;
         while (!done) {
             const HWND modal = modal_over(root);
-            if (modal != nullptr && modal != handled && !handlers.empty()) {
+            if (modal != nullptr && !handlers.empty()) {
                 // Give the modal loop a moment to finish setting the window up.
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 handlers[std::min(next, handlers.size() - 1)](modal);
                 ++next;
-                handled = modal;
+                // Each window is handled once: wait for it to go (a handler that leaves it
+                // open gets it again after a while).
+                for (int wait = 0; wait < 250 && IsWindow(modal) && IsWindowVisible(modal);
+                     ++wait) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
             } else if (modal == nullptr && !IsWindowEnabled(root) && while_disabled &&
                        !disabled_seen) {
                 disabled_seen = true;
