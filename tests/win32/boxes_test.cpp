@@ -39,6 +39,26 @@ std::wstring clipboard() {
     return text;
 }
 
+void empty_clipboard() {
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+// The clipboard's text once something has put text there (or empty after five seconds).
+std::wstring clipboard_once_filled() {
+    std::wstring text;
+    for (int wait = 0; wait < 500 && text.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = clipboard();
+        if (text == L"<clipboard busy>") {
+            text.clear();
+        }
+    }
+    return text;
+}
+
 bool wait_until_closed(HWND box) {
     for (int wait = 0; wait < 300 && IsWindow(box); ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -120,15 +140,15 @@ TEST(boxes, ctrl_c_copies_the_whole_message_or_the_selection) {
     std::wstring selection;
     act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
             // Nothing selected, focus on the OK button: the whole message.
+            empty_clipboard();
             PostMessageW(focused_control(), WM_CHAR, 0x03, 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            whole = clipboard();
+            whole = clipboard_once_filled();
             // Part of the text selected in the edit: only that part.
             const HWND text = GetDlgItem(box, scrolling_box_text_id);
             SendMessageW(text, EM_SETSEL, 0, 4);
+            empty_clipboard();
             PostMessageW(text, WM_CHAR, 0x03, 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            selection = clipboard();
+            selection = clipboard_once_filled();
             close_box(box);
         }});
     EXPECT_NE(whole.find(L"错误\r\n"), std::wstring::npos) << to_utf8(whole);

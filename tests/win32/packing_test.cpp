@@ -276,7 +276,7 @@ LRESULT CALLBACK count_paints(HWND window, UINT message, WPARAM wparam, LPARAM l
 }
 
 TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
-    const scoped_variable sleep{L"STAND_IN_SLEEP_MS", L"1500"};
+    const scoped_variable sleep{L"STAND_IN_SLEEP_MS", L"2500"};
     ASSERT_TRUE(SetWindowSubclass(window().root, count_paints, 1, 0));
     bool disabled = false;
     bool painted = false;
