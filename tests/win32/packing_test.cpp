@@ -281,6 +281,7 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
     bool disabled = false;
     bool painted = false;
     bool answered = false;
+    bool busy_cursor = false;
     const auto boxes = run({L"app.py", L"", L"dist"}, [&] {
         const auto& controls = window();
         disabled = !IsWindowEnabled(controls.root);
@@ -295,6 +296,13 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         painted = paints > before && !IsWindowEnabled(controls.root);
+        // The pointer over the window shows the busy cursor.
+        SendMessageW(controls.entries[0], WM_SETCURSOR,
+                     reinterpret_cast<WPARAM>(controls.entries[0]),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        CURSORINFO cursor{};
+        cursor.cbSize = sizeof(cursor);
+        busy_cursor = GetCursorInfo(&cursor) && cursor.hCursor == LoadCursorW(nullptr, IDC_WAIT);
         DWORD_PTR ignored = 0;
         answered =
             SendMessageTimeoutW(controls.root, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored) != 0;
@@ -303,6 +311,7 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
     EXPECT_TRUE(disabled) << "root must be disabled while the tool runs";
     EXPECT_TRUE(painted) << "root must repaint while the tool runs";
     EXPECT_TRUE(answered) << "root must answer messages while the tool runs";
+    EXPECT_TRUE(busy_cursor) << "the busy cursor must show over the window while the tool runs";
     // One run, one box: the second press started nothing, before or after the first ended.
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, w(text::success_message));
