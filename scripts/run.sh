@@ -6,7 +6,7 @@
 # .venv is put first on it for this start.
 #
 # Without a display (no DISPLAY or WAYLAND_DISPLAY) the program cannot show its window; set
-# EXE_PACKER_XVFB=1 to start it on a virtual X server instead (a screenshot can then be taken with import -window root).
+# EXE_PACKER_XVFB=1 to start it on a virtual X server instead.
 set -euo pipefail
 
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
