@@ -12,7 +12,7 @@ box judge_outcome(const run_result& result) {
     }
     std::string message(text::failure_message);
     message.push_back('\n');
-    message.append(normalise_newlines(to_valid_utf8(result.standard_error)));
+    message.append(to_display_text(result.standard_error));
     return {box_kind::error, std::string(text::error_title), std::move(message)};
 }
 
@@ -22,7 +22,7 @@ box unexpected_error_box(std::string_view description) {
     if (description.empty()) {
         message.append(text::unknown_failure);
     } else {
-        message.append(normalise_newlines(to_valid_utf8(description)));
+        message.append(to_display_text(description));
     }
     return {box_kind::error, std::string(text::error_title), std::move(message)};
 }

@@ -103,4 +103,18 @@ std::string normalise_newlines(std::string_view text) {
     return normalised;
 }
 
+std::string to_display_text(std::string_view bytes) {
+    const std::string text = normalise_newlines(to_valid_utf8(bytes));
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\0') {
+            shown.append(replacement_character);
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return shown;
+}
+
 } // namespace exe_packer

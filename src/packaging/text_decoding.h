@@ -13,4 +13,8 @@ std::string to_valid_utf8(std::string_view bytes);
 // Every CR LF, and every lone CR, becomes one LF.
 std::string normalise_newlines(std::string_view text);
 
+// A child's bytes as a box shows them: valid UTF-8, LF line ends, and each NUL byte as U+FFFD,
+// since the platforms' boxes would end the text at the first NUL.
+std::string to_display_text(std::string_view bytes);
+
 } // namespace exe_packer

@@ -91,8 +91,9 @@ void fault_table_test::each_fault_ends_in_its_box_data() {
     QTest::newRow("NUL bytes and invalid bytes on standard error")
         << tool_place::stand_in << bytes("before\0after \xff\xfe end\xe4\xb8\r\n\xe4\xb8\xad\0\n")
         << QByteArrayList{"STAND_IN_EXIT=1"} << "error"
-        << failure + text(bytes("before\0after \xef\xbf\xbd\xef\xbf\xbd end\xef\xbf\xbd\n"
-                                "\xe4\xb8\xad\0\n"))
+        << failure + text(bytes("before\xef\xbf\xbd"
+                                "after \xef\xbf\xbd\xef\xbf\xbd end\xef\xbf\xbd\n"
+                                "\xe4\xb8\xad\xef\xbf\xbd\n"))
         << true;
     QTest::newRow("standard error closed early, then a failing exit")
         << tool_place::stand_in << bytes("written before closing\n")

@@ -22,7 +22,8 @@ namespace {
 
 bool is_clean_text(std::string_view message) {
     return exe_packer::fuzzing::is_valid_utf8(message) &&
-           message.find('\r') == std::string_view::npos;
+           message.find('\r') == std::string_view::npos &&
+           message.find('\0') == std::string_view::npos;
 }
 
 void check_error_box(const box& shown, std::string_view lead) {

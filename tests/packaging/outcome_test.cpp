@@ -6,6 +6,13 @@
 #include <ostream>
 
 namespace exe_packer {
+
+// Readable failures: the message as text, not the object's bytes.
+void PrintTo(const box& shown, std::ostream* os) {
+    *os << "{kind " << static_cast<int>(shown.kind) << ", \"" << shown.title << "\", \""
+        << shown.message << "\"}";
+}
+
 namespace {
 
 struct outcome_case {
@@ -40,15 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {false, 0, "partial"},
                      {box_kind::error, "错误", "打包失败！\npartial"}},
         outcome_case{"empty_report", {true, 2, ""}, {box_kind::error, "错误", "打包失败！\n"}},
-        outcome_case{"invalid_bytes_and_nul_survive_as_text",
+        outcome_case{"invalid_bytes_and_nul_become_replacements",
                      {true, 1,
                       std::string("a\xFF"
                                   "b\0c",
                                   5)},
                      {box_kind::error, "错误",
                       "打包失败！\na\xEF\xBF\xBD"
-                      "b" +
-                          std::string("\0c", 2)}}),
+                      "b\xEF\xBF\xBD"
+                      "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(unexpected_error, carries_the_description_after_a_line_feed) {

@@ -86,5 +86,11 @@ INSTANTIATE_TEST_SUITE_P(cases, newlines,
                                            newline_case{"empty", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(display_text, repairs_normalises_and_never_ends_at_a_nul) {
+    EXPECT_EQ(to_display_text(std::string("a\0b\r\n\xFFz\r", 8)),
+              "a" + fffd + "b\n" + fffd + "z\n");
+    EXPECT_EQ(to_display_text("打包\r\n"), "打包\n");
+}
+
 } // namespace
 } // namespace exe_packer
