@@ -1,6 +1,5 @@
 #include "scrolling_message_box.h"
 
-#include "device_context.h"
 #include "dpi_metrics.h"
 #include "system_message.h"
 #include "unique_handle.h"
@@ -8,10 +7,12 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exe_packer::win32 {
@@ -149,12 +150,43 @@ HWND make_control(HWND box, const wchar_t* window_class, const wchar_t* text, DW
     return control;
 }
 
-int text_height(HWND window, HFONT font, const std::wstring& text, int width) {
-    const font_dc dc(window, font);
-    RECT bounds{0, 0, width, 0};
-    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
-              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
-    return bounds.bottom - bounds.top;
+// Roughly how many average Latin letters wide a character is drawn: the wide scripts of East
+// Asia about two, everything else one.
+int width_in_letters(wchar_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                   (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                   (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                   (c >= 0xFFE0 && c <= 0xFFE6)
+               ? 2
+               : 1;
+}
+
+// The height the text wants in an edit control of this width, from cheap facts: each line
+// wrapped at the font's average letter width, at the font's line height. Measuring the whole
+// text with DrawText costs more than the edit control's own wrapping of it, so it is not done;
+// the count stops once it passes most, all that a long report needs.
+int estimated_text_height(HWND window, HFONT font, std::wstring_view text, int width, int most) {
+    const std::int64_t line_height = std::max<int>(1, text_metrics_of(window, font).tmHeight);
+    const std::int64_t letters_per_row =
+        std::max(1, width / std::max(1, average_character_width(window, font)));
+    std::int64_t rows = 0;
+    std::int64_t letters = 0;
+    const auto end_line = [&] {
+        rows += 1 + std::max<std::int64_t>(0, letters - 1) / letters_per_row;
+    };
+    for (const wchar_t c : text) {
+        if (c == L'\n') {
+            end_line();
+            letters = 0;
+            if (rows > most / line_height) {
+                return most;
+            }
+        } else if (c != L'\r') {
+            letters += width_in_letters(c);
+        }
+    }
+    end_line();
+    return static_cast<int>(std::min<std::int64_t>(most, rows * line_height));
 }
 
 // Makes the controls and sizes the box to its text, inside the owner's work area.
@@ -173,7 +205,6 @@ void lay_out(HWND box, box_state& state) {
                                        WS_TABSTOP | ES_NOHIDESEL,
                                    WS_EX_CLIENTEDGE, scrolling_box_text_id, font);
     SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
-    SetWindowTextW(text, state.text.c_str());
     const HWND ok = make_control(box, L"BUTTON", state.button.c_str(),
                                  BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, font);
     SetWindowSubclass(text, copy_subclass, copy_subclass_id, reinterpret_cast<DWORD_PTR>(&state));
@@ -200,10 +231,12 @@ void lay_out(HWND box, box_state& state) {
 
     const int most_client_width = work_width - frame_width;
     const int edit_width = std::min(px(640), most_client_width - icon_size - 3 * margin);
-    const int wanted_edit_height =
-        text_height(box, font, state.text, edit_width - edge - scroll_bar - px(8)) + edge + px(8);
     // At most seven eighths of the work area's height, so the box never looks like a window.
     const int most_edit_height = work_height * 7 / 8 - frame_height - button_height - 3 * margin;
+    const int wanted_edit_height =
+        estimated_text_height(box, font, state.text, edit_width - edge - scroll_bar - px(8),
+                              std::max(0, most_edit_height - edge - px(8))) +
+        edge + px(8);
     const int edit_height = std::max(px(40), std::min(wanted_edit_height, most_edit_height));
 
     const int client_width = margin + icon_size + margin + edit_width + margin;
@@ -215,6 +248,8 @@ void lay_out(HWND box, box_state& state) {
     MoveWindow(text, margin + icon_size + margin, margin, edit_width, edit_height, FALSE);
     MoveWindow(ok, client_width - margin - button_width, client_height - margin - button_height,
                button_width, button_height, FALSE);
+    // The text goes in once the edit has its final width, so that it is wrapped only once.
+    SetWindowTextW(text, state.text.c_str());
 
     // Centred over the owner, then pulled inside the work area.
     RECT owner_bounds = work;
