@@ -174,6 +174,8 @@ run_result run_child(const std::vector<std::string>& cmd, HWND root) {
                 pipes[index]->on_event();
             } else if (index < count) {
                 exited = true;
+                standard_output.take_rest();
+                standard_error.take_rest();
             }
         }
     }

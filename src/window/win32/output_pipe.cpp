@@ -73,6 +73,31 @@ void output_pipe::on_event() {
     read_until_pending();
 }
 
+void output_pipe::take_rest() {
+    while (pending_) {
+        // A read that is pending while data waits in the pipe is about to take it; otherwise
+        // nothing more is coming from the child, and the read is cancelled.
+        DWORD waiting = 0;
+        if (!PeekNamedPipe(our_end_.get(), nullptr, 0, nullptr, &waiting, nullptr) ||
+            waiting == 0) {
+            CancelIoEx(our_end_.get(), &overlapped_);
+        }
+        DWORD size = 0;
+        const bool read = GetOverlappedResult(our_end_.get(), &overlapped_, &size, TRUE) != FALSE;
+        pending_ = false;
+        if (read) {
+            take(size);
+            read_until_pending();
+            continue;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_OPERATION_ABORTED && error != ERROR_BROKEN_PIPE) {
+            throw system_failure(error);
+        }
+    }
+    at_end_ = true;
+}
+
 void output_pipe::read_until_pending() {
     while (!at_end_) {
         DWORD size = 0;

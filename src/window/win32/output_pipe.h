@@ -27,6 +27,12 @@ public:
     HANDLE event() const { return event_.get(); }
     void on_event();
 
+    // Once the child has exited: takes what it left in the pipe and ends there, without waiting
+    // for the pipe to close. Others may hold the write end open long after the child is gone:
+    // under Wine, the console host made for a child without a console window keeps a copy for
+    // about 50 ms.
+    void take_rest();
+
     bool at_end() const { return at_end_; }
     const std::string& received() const { return received_; }
 
