@@ -442,22 +442,44 @@ int long_box(int runs) {
         row.resize(62, L'.');
         text += row + L"\r\n";
     }
-    std::vector<double> edit_ms;
-    for (int run = 0; run < runs; ++run) {
-        HWND edit = CreateWindowExW(0, L"EDIT", L"",
-                                    WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                                        ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                                    0, 0, 800, 600, window.root, nullptr, GetModuleHandleW(nullptr),
-                                    nullptr);
-        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-        const std::int64_t started = now_ns();
-        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        UpdateWindow(edit);
-        edit_ms.push_back(ms(now_ns() - started));
-        DestroyWindow(edit);
+    // As it is and as the box makes it: wrapping its words, in the message font, 640 pixels wide.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    const HFONT message_font = CreateFontIndirectW(&metrics.lfMessageFont);
+    struct edit_probe {
+        const char* what;
+        DWORD style;
+        int width;
+        HFONT font;
+    };
+    const edit_probe probes[] = {
+        {"of which: 1 MiB into a bare EDIT control (WM_SETTEXT + paint)",
+         WS_HSCROLL | ES_AUTOHSCROLL, 800, nullptr},
+        {"of which: 1 MiB into a bare word-wrapping EDIT control, message font, 640 px wide", 0,
+         640, message_font},
+    };
+    for (const edit_probe& probe : probes) {
+        std::vector<double> edit_ms;
+        for (int run = 0; run < runs; ++run) {
+            HWND edit = CreateWindowExW(0, L"EDIT", L"",
+                                        WS_POPUP | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE |
+                                            ES_READONLY | ES_AUTOVSCROLL | probe.style,
+                                        0, 0, probe.width, 600, window.root, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+            SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+            if (probe.font != nullptr) {
+                SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(probe.font), FALSE);
+            }
+            const std::int64_t started = now_ns();
+            SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            UpdateWindow(edit);
+            edit_ms.push_back(ms(now_ns() - started));
+            DestroyWindow(edit);
+        }
+        report_value("5w", probe.what, median(edit_ms), "ms", "probe");
     }
-    report_value("5w", "of which: 1 MiB into a bare EDIT control (WM_SETTEXT + paint)",
-                 median(edit_ms), "ms", "probe");
+    DeleteObject(message_font);
     report_row(
         "5w",
         "Win32 under Wine: failure box open time, 4 MiB vs 1 MiB (linear = 4x, +25% for noise)",
