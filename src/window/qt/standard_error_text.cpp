@@ -1,5 +1,6 @@
 #include "standard_error_text.h"
 
+#include <QByteArrayView>
 #include <QStringDecoder>
 #include <cctype>
 #include <langinfo.h>
@@ -25,16 +26,22 @@ std::string locale_codeset() {
     return codeset == nullptr ? std::string() : std::string(codeset);
 }
 
-std::string standard_error_to_utf8(const QByteArray& bytes, std::string_view codeset) {
+std::string standard_error_to_utf8(std::string bytes, std::string_view codeset) {
     if (is_utf8(codeset)) {
-        return bytes.toStdString();
+        return bytes;
     }
     QStringDecoder decoder(std::string(codeset).c_str());
     if (!decoder.isValid()) {
         decoder = QStringDecoder(QStringDecoder::System);
     }
-    const QString text = decoder.decode(bytes);
-    return text.toUtf8().toStdString();
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
+    std::string().swap(bytes); // freed before the UTF-8 copy is made
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+std::string standard_error_to_utf8(const QByteArray& bytes, std::string_view codeset) {
+    return standard_error_to_utf8(bytes.toStdString(), codeset);
 }
 
 } // namespace exe_packer::qt

@@ -3,11 +3,13 @@
 #include "standard_error_text.h"
 #include "tool_lookup.h"
 
-#include <QByteArray>
 #include <QEventLoop>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace exe_packer::qt {
 
@@ -20,11 +22,27 @@ run_result run_child(const std::vector<std::string>& cmd) {
 
     QProcess child;
     child.setInputChannelMode(QProcess::ForwardedInputChannel);
-    QByteArray standard_error;
-    QObject::connect(&child, &QProcess::readyReadStandardOutput,
-                     [&child] { child.readAllStandardOutput(); });
-    QObject::connect(&child, &QProcess::readyReadStandardError,
-                     [&] { standard_error.append(child.readAllStandardError()); });
+    // Standard output is skipped inside QProcess's own buffer, so nothing is copied or
+    // allocated for it.
+    const auto drop_standard_output = [&child] {
+        child.setReadChannel(QProcess::StandardOutput);
+        child.skip(child.bytesAvailable());
+    };
+    // Standard error goes from QProcess's buffer straight to the end of the text it makes up.
+    std::string standard_error;
+    const auto keep_standard_error = [&child, &standard_error] {
+        child.setReadChannel(QProcess::StandardError);
+        const qint64 waiting = child.bytesAvailable();
+        if (waiting <= 0) {
+            return;
+        }
+        const std::size_t kept = standard_error.size();
+        standard_error.resize(kept + static_cast<std::size_t>(waiting));
+        const qint64 read = child.read(standard_error.data() + kept, waiting);
+        standard_error.resize(kept + static_cast<std::size_t>(std::max<qint64>(read, 0)));
+    };
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, drop_standard_output);
+    QObject::connect(&child, &QProcess::readyReadStandardError, keep_standard_error);
 
     QEventLoop loop;
     bool failed_to_start = false;
@@ -44,11 +62,11 @@ run_result run_child(const std::vector<std::string>& cmd) {
     if (failed_to_start) {
         throw std::runtime_error(child.errorString().toStdString());
     }
-    child.readAllStandardOutput();
-    standard_error.append(child.readAllStandardError());
+    drop_standard_output();
+    keep_standard_error();
 
     return {child.exitStatus() == QProcess::NormalExit, child.exitCode(),
-            standard_error_to_utf8(standard_error, locale_codeset())};
+            standard_error_to_utf8(std::move(standard_error), locale_codeset())};
 }
 
 } // namespace exe_packer::qt
