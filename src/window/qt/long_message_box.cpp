@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace exe_packer::qt {
 
@@ -27,10 +29,20 @@ constexpr int frame_height = 80;
 constexpr int smallest_text_width = 200;
 constexpr int smallest_text_height = 100;
 
+// A text area holds its text as blocks, each ended by a paragraph separator. A line feed
+// comes back from it as such a separator; so would these, which therefore cannot be told from
+// a line feed in what it gives back.
+bool has_other_block_ends(const QString& message) {
+    return std::any_of(message.begin(), message.end(), [](QChar c) {
+        return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+               c == QChar(0xFDD1);
+    });
+}
+
 } // namespace
 
 long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString& title,
-                                   const QString& message)
+                                   QString message)
     : QDialog(&parent) {
     setObjectName(QStringLiteral("message_box"));
     setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
@@ -43,6 +55,12 @@ long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString
     icon->setAlignment(Qt::AlignTop);
 
     auto* text = new QPlainTextEdit(message, this);
+    text_ = text;
+    // The text area's copy serves for Ctrl+C as well, unless it could not give the message back.
+    if (has_other_block_ends(message)) {
+        kept_message_ = std::move(message);
+        message_kept_ = true;
+    }
     text->setObjectName(QStringLiteral("message_text"));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -71,6 +89,16 @@ long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString
     resize(std::min(width + icon_size + frame_width, room.width() * 9 / 10),
            std::min(height + frame_height, room.height() * 9 / 10));
     ok->setFocus();
+}
+
+QString long_message_box::message() const {
+    if (message_kept_) {
+        return kept_message_;
+    }
+    // The raw text, unlike the plain one, keeps no-break spaces and line separators as they are.
+    QString text = text_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 } // namespace exe_packer::qt

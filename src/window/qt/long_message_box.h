@@ -7,13 +7,25 @@
 #include <QDialog>
 #include <QString>
 
+class QPlainTextEdit;
+
 namespace exe_packer::qt {
 
 class long_message_box final : public QDialog {
     Q_OBJECT
 
 public:
-    long_message_box(QWidget& parent, box_kind kind, const QString& title, const QString& message);
+    // The box keeps no copy of message beside its text area's own, where it can.
+    long_message_box(QWidget& parent, box_kind kind, const QString& title, QString message);
+
+    // The whole message, as it was given.
+    QString message() const;
+
+private:
+    QPlainTextEdit* text_;
+    // Set only when the text area could not give the message back as it was.
+    QString kept_message_;
+    bool message_kept_ = false;
 };
 
 } // namespace exe_packer::qt

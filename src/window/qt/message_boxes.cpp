@@ -48,10 +48,11 @@ bool needs_long_box(const QWidget& root, const QString& message) {
     return text.height() > screen->availableGeometry().height() / 2;
 }
 
-void show_message_box(QWidget& root, box_kind kind, const QString& title, const QString& message) {
+void show_message_box(QWidget& root, box_kind kind, const QString& title, QString message) {
     if (needs_long_box(root, message)) {
-        long_message_box box(root, kind, title, message);
-        const message_copier copier(box, message);
+        // The box takes the message over: a long report is kept once, in its text area.
+        long_message_box box(root, kind, title, std::move(message));
+        const message_copier copier(box, [&box] { return box.message(); });
         box.exec();
         return;
     }
@@ -60,7 +61,7 @@ void show_message_box(QWidget& root, box_kind kind, const QString& title, const 
     box.setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
     // The tool's output may hold '<' and '&'; it is shown as written.
     box.setTextFormat(Qt::PlainText);
-    const message_copier copier(box, message);
+    const message_copier copier(box, [&message] { return message; });
     box.exec();
 }
 

@@ -28,7 +28,7 @@ box_look look_of(box_kind kind);
 // has room for.
 bool needs_long_box(const QWidget& root, const QString& message);
 
-// Shows the box and returns once it has been dismissed.
-void show_message_box(QWidget& root, box_kind kind, const QString& title, const QString& message);
+// Shows the box and returns once it has been dismissed. A long message is taken over by the box.
+void show_message_box(QWidget& root, box_kind kind, const QString& title, QString message);
 
 } // namespace exe_packer::qt

@@ -9,7 +9,7 @@
 
 namespace exe_packer::qt {
 
-message_copier::message_copier(QWidget& box, QString message)
+message_copier::message_copier(QWidget& box, std::function<QString()> message)
     : box_(box), message_(std::move(message)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -35,7 +35,7 @@ bool message_copier::eventFilter(QObject* target, QEvent* event) {
         event->accept();
         return true;
     }
-    QGuiApplication::clipboard()->setText(message_);
+    QGuiApplication::clipboard()->setText(message_());
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -15,7 +16,8 @@ class message_copier final : public QObject {
     Q_OBJECT
 
 public:
-    message_copier(QWidget& box, QString message);
+    // message gives the whole message when it is copied.
+    message_copier(QWidget& box, std::function<QString()> message);
     ~message_copier() override;
     message_copier(const message_copier&) = delete;
     message_copier& operator=(const message_copier&) = delete;
@@ -25,7 +27,7 @@ protected:
 
 private:
     QWidget& box_;
-    QString message_;
+    std::function<QString()> message_;
 };
 
 } // namespace exe_packer::qt
