@@ -1,7 +1,7 @@
 // A tool that writes a long report to its standard error and fails: the failure box holds all
-// of it, in order, and the window lives on. Under Wine the edit control takes about three
-// seconds for each MiB of text, so the report here is 4 MiB rather than the 256 MiB of the Qt
-// suite, which would take a quarter of an hour.
+// of it, in order, and the window lives on. Under Wine the box and the reading back of its text
+// take about two seconds for each MiB, nearly all of it the edit control's own wrapping, so the
+// report here is 16 MiB rather than the 256 MiB of the Qt suite, which would take nine minutes.
 #include "fault_fixture.h"
 #include "packaging/texts.h"
 #include "wide_text.h"
@@ -10,7 +10,7 @@ namespace exe_packer::win32::testing {
 namespace {
 
 constexpr int block_lines = 16 * 1024;
-constexpr int block_copies = 4;
+constexpr int block_copies = 16;
 
 // One MiB of numbered 64-byte lines (CR LF ends); the tool writes it block_copies times.
 std::string report_block() {
