@@ -24,8 +24,9 @@ void start_packing(packing_host& host) {
     box error{box_kind::error, {}, {}};
     try {
         const auto cmd = build_cmd({py_file, icon_file, output_dir});
-        const run_result result = host.run_tool(cmd);
-        const box outcome = judge_outcome(result);
+        // The finished run is dropped as soon as it is judged: a long report is not kept twice
+        // while its box is open.
+        const box outcome = judge_outcome(host.run_tool(cmd));
         host.show_box(outcome.kind, outcome.title, outcome.message);
         return;
     } catch (const std::exception& failure) {

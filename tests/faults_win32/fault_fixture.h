@@ -43,14 +43,7 @@ inline HWND box_over(HWND root) {
 
 class fault_fixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const wchar_t* name :
-             {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
-              L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT",
-              L"STAND_IN_CLOSE_STDERR"}) {
-            SetEnvironmentVariableW(name, nullptr);
-        }
-    }
+    void SetUp() override { clear_stand_in_settings(); }
 
     void fill(const field_texts& texts) {
         const auto& controls = window();

@@ -66,14 +66,7 @@ HICON system_icon(const wchar_t* id) {
 // the test says otherwise), and the fields emptied again at the end.
 class packing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const wchar_t* name :
-             {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
-              L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT",
-              L"STAND_IN_CLOSE_STDERR"}) {
-            SetEnvironmentVariableW(name, nullptr);
-        }
-    }
+    void SetUp() override { clear_stand_in_settings(); }
     void TearDown() override { fill({}); }
 
     // Sets the fields, presses start, and returns every box that appeared.

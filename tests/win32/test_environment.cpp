@@ -87,4 +87,12 @@ std::vector<std::string> split_record(const std::string& record) {
     return arguments;
 }
 
+void clear_stand_in_settings() {
+    for (const wchar_t* name :
+         {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
+          L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT", L"STAND_IN_CLOSE_STDERR"}) {
+        SetEnvironmentVariableW(name, nullptr);
+    }
+}
+
 } // namespace exe_packer::win32::testing

@@ -40,6 +40,9 @@ std::optional<std::wstring> variable(const std::wstring& name);
 // The directory that holds the stand-in pyinstaller.exe.
 std::filesystem::path stand_in_directory();
 
+// Removes every variable that steers the stand-in, so that a test starts from its defaults.
+void clear_stand_in_settings();
+
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::optional<std::string> read_file(const std::filesystem::path& path);
 

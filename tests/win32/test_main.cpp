@@ -1,5 +1,5 @@
-// The Windows front end's tests: one process, one real main window for all of them (Wine
-// starts slowly), COM set up as the program sets it up.
+// The entry of each Windows test program: one process, one real main window for all of its
+// tests (Wine starts slowly), COM set up as the program sets it up.
 #include "com_apartment.h"
 #include "main_window.h"
 #include "ui_driver.h"
