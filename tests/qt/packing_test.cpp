@@ -65,11 +65,6 @@ private Q_SLOTS:
         root_.reset();
         clear_stand_in_settings();
         use_search_path(original_search_path());
-        if (asan_options_.isNull()) {
-            qunsetenv("ASAN_OPTIONS");
-        } else {
-            qputenv("ASAN_OPTIONS", asan_options_);
-        }
     }
 
     void missing_fields_warn_and_start_nothing_data() {
@@ -207,8 +202,6 @@ private Q_SLOTS:
         write_standard_error("boom\n");
         if (!crash.isEmpty()) {
             qputenv("STAND_IN_CRASH", crash);
-            // In a sanitizer build the stand-in would report its own crash on standard error.
-            qputenv("ASAN_OPTIONS", "handle_segv=0:handle_abort=0");
         }
         qputenv("STAND_IN_EXIT", exit_status);
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
@@ -377,7 +370,6 @@ private:
     }
 
     QTemporaryDir work_;
-    const QByteArray asan_options_ = qgetenv("ASAN_OPTIONS");
     int runs_ = 0;
     QString record_;
     std::unique_ptr<main_window> root_;
