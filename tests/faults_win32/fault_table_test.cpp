@@ -16,17 +16,6 @@ std::wstring w(std::string_view utf8) {
     return to_utf16(utf8);
 }
 
-std::wstring system_text(DWORD code) {
-    wchar_t buffer[512] = {};
-    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                   buffer, 512, nullptr);
-    std::wstring text(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 // The system's own decoding of bytes in the ANSI code page.
 std::wstring ansi(std::string_view bytes) {
     std::wstring text(bytes.size() * 2 + 1, L'\0');

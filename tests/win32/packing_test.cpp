@@ -43,17 +43,6 @@ void PrintTo(const fields& value, std::ostream* out) {
          << to_utf8(value.output_dir) << '}';
 }
 
-std::wstring system_text(DWORD code) {
-    wchar_t buffer[512] = {};
-    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                   buffer, 512, nullptr);
-    std::wstring text(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 std::wstring w(std::string_view utf8) {
     return to_utf16(utf8);
 }

@@ -87,6 +87,17 @@ std::vector<std::string> split_record(const std::string& record) {
     return arguments;
 }
 
+std::wstring system_text(unsigned long code) {
+    wchar_t buffer[512] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                   buffer, 512, nullptr);
+    std::wstring text(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 void clear_stand_in_settings() {
     for (const wchar_t* name :
          {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",

@@ -40,6 +40,10 @@ std::optional<std::wstring> variable(const std::wstring& name);
 // The directory that holds the stand-in pyinstaller.exe.
 std::filesystem::path stand_in_directory();
 
+// The system's own text for an error code, without its trailing line end: what a box that
+// reports that error must show.
+std::wstring system_text(unsigned long code);
+
 // Removes every variable that steers the stand-in, so that a test starts from its defaults.
 void clear_stand_in_settings();
 
