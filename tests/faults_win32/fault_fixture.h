@@ -21,26 +21,6 @@ struct field_texts {
     bool operator==(const field_texts&) const = default;
 };
 
-// The first visible window owned by root, if any: a box or picker over it.
-inline HWND box_over(HWND root) {
-    struct search {
-        HWND root;
-        HWND found = nullptr;
-    } wanted{root};
-    EnumThreadWindows(
-        GetWindowThreadProcessId(root, nullptr),
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& wanted = *reinterpret_cast<search*>(parameter);
-            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == wanted.root) {
-                wanted.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&wanted));
-    return wanted.found;
-}
-
 class fault_fixture : public ::testing::Test {
 protected:
     void SetUp() override { clear_stand_in_settings(); }
@@ -74,7 +54,7 @@ protected:
         std::thread closer([&] {
             HWND closed = nullptr;
             while (!done) {
-                const HWND box = box_over(window().root);
+                const HWND box = modal_over(window().root);
                 if (box != nullptr && box != closed) {
                     titles.push_back(text_of(box));
                     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

@@ -28,14 +28,14 @@ BOOL CALLBACK find_modal(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+} // namespace
+
 HWND modal_over(HWND root) {
     search wanted{root};
     EnumThreadWindows(GetWindowThreadProcessId(root, nullptr), find_modal,
                       reinterpret_cast<LPARAM>(&wanted));
     return wanted.found;
 }
-
-} // namespace
 
 std::wstring text_of(HWND window) {
     const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);

@@ -41,6 +41,9 @@ void act(const std::function<void()>& action, const std::vector<modal_handler>& 
 // The control with the keyboard focus in the test thread's windows.
 HWND focused_control();
 
+// The first visible window owned by root, if any: a box or picker over it.
+HWND modal_over(HWND root);
+
 // Handlers that read a box into `into` and close it with OK.
 modal_handler read_box(std::vector<seen_box>& into);
 
