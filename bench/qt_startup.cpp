@@ -1,5 +1,6 @@
 #include "child_process.h"
 #include "measure.h"
+#include "packaging/texts.h"
 #include "paint_watch.h"
 #include "qt_modes.h"
 #include "report.h"
@@ -57,6 +58,15 @@ std::unique_ptr<QWidget> make_window(const std::string& kind) {
             3, 1);
         return window;
     }
+    if (kind == "one-label") {
+        // A probe for the floor: the bare window with a single line of the program's Chinese
+        // text in it, the least any window that shows that text pays for its fonts.
+        auto window = std::make_unique<QWidget>();
+        window->setWindowTitle(QStringLiteral("label"));
+        window->resize(530, 220);
+        new QLabel(QString::fromUtf8(text::window_title), window.get());
+        return window;
+    }
     // The least a Qt Widgets program shows: a titled top-level window of the same size.
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(QStringLiteral("minimal"));
@@ -111,7 +121,8 @@ int startup(const std::string& self, int runs) {
     const std::string result_path =
         std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
         "/exe-packer-bench-startup." + std::to_string(::getpid());
-    constexpr std::array<const char*, 4> kinds{"minimal", "main", "latin-grid", "chinese-grid"};
+    constexpr std::array<const char*, 5> kinds{"minimal", "main", "latin-grid", "chinese-grid",
+                                               "one-label"};
     std::array<std::vector<double>, kinds.size()> startup_ms, resident_mib;
     // One warm-up round fills the file system cache and the font caches. The kinds take turns
     // so that a slow moment of the machine falls on all of them alike.
@@ -129,13 +140,23 @@ int startup(const std::string& self, int runs) {
                median(startup_ms[1]), median(startup_ms[0]), "ms", 1.15);
     report_row("2", "idle resident memory after 1 s: main window vs bare window",
                median(resident_mib[1]), median(resident_mib[0]), "MiB", 1.10);
-    for (std::size_t kind = 2; kind < kinds.size(); ++kind) {
+    for (std::size_t kind = 2; kind < 4; ++kind) {
         const std::string what = std::string("probe: same widgets in a plain grid, ") +
                                  (kind == 2 ? "Latin" : "Chinese") + " texts, vs bare window";
         report_row("1", "start-up, " + what, median(startup_ms[kind]), median(startup_ms[0]), "ms");
         report_row("2", "memory, " + what, median(resident_mib[kind]), median(resident_mib[0]),
                    "MiB");
     }
+    // The floor under any window with the program's text in it, and the main window against it.
+    const std::string label = "probe: bare window with one Chinese label";
+    report_row("1", "start-up, " + label + ", vs bare window", median(startup_ms[4]),
+               median(startup_ms[0]), "ms");
+    report_row("2", "memory, " + label + ", vs bare window", median(resident_mib[4]),
+               median(resident_mib[0]), "MiB");
+    report_row("1", "start-up, probe: main window vs the one-label window", median(startup_ms[1]),
+               median(startup_ms[4]), "ms");
+    report_row("2", "memory, probe: main window vs the one-label window", median(resident_mib[1]),
+               median(resident_mib[4]), "MiB");
     return 0;
 }
 

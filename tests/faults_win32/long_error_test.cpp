@@ -1,7 +1,8 @@
 // A tool that writes a long report to its standard error and fails: the failure box holds all
 // of it, in order, and the window lives on. Under Wine the box and the reading back of its text
 // take about two seconds for each MiB, nearly all of it the edit control's own wrapping, so the
-// report here is 16 MiB rather than the 256 MiB of the Qt suite, which would take nine minutes.
+// report here is 16 MiB by default; EXE_PACKER_REPORT_MIB asks for another size (the 256 MiB of
+// the Qt suite takes minutes).
 #include "fault_fixture.h"
 #include "packaging/texts.h"
 #include "wide_text.h"
@@ -10,7 +11,12 @@ namespace exe_packer::win32::testing {
 namespace {
 
 constexpr int block_lines = 16 * 1024;
-constexpr int block_copies = 16;
+
+// How many MiB the tool writes: EXE_PACKER_REPORT_MIB, or 16.
+int block_copies() {
+    const auto asked = variable(L"EXE_PACKER_REPORT_MIB");
+    return asked ? std::stoi(*asked) : 16;
+}
 
 // One MiB of numbered 64-byte lines (CR LF ends); the tool writes it block_copies times.
 std::string report_block() {
@@ -27,9 +33,11 @@ std::string report_block() {
 class long_error : public fault_fixture {};
 
 TEST_F(long_error, shows_all_of_a_huge_report) {
+    const int copies = block_copies();
+    ASSERT_GT(copies, 0);
     const std::string block = report_block();
     ASSERT_EQ(block.size(), 1024u * 1024u);
-    stand_in_stderr(block, block_copies);
+    stand_in_stderr(block, copies);
     const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
     SetEnvironmentVariableW(
         L"PATH", (stand_in_directory().wstring() + L";" + variable(L"PATH").value_or(L"")).c_str());
@@ -45,9 +53,10 @@ TEST_F(long_error, shows_all_of_a_huge_report) {
     const std::wstring headline = to_utf16(text::failure_message) + L"\r\n";
     const std::wstring expected_block = to_utf16(block);
     const std::wstring& shown_text = boxes[0].text;
-    ASSERT_EQ(shown_text.size(), headline.size() + expected_block.size() * block_copies);
+    ASSERT_EQ(shown_text.size(),
+              headline.size() + expected_block.size() * static_cast<std::size_t>(copies));
     ASSERT_TRUE(shown_text.starts_with(headline));
-    for (int copy = 0; copy < block_copies; ++copy) {
+    for (int copy = 0; copy < copies; ++copy) {
         const std::wstring_view got =
             std::wstring_view(shown_text)
                 .substr(headline.size() + copy * expected_block.size(), expected_block.size());
