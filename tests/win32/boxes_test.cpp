@@ -1,5 +1,6 @@
 // The box for long messages: all of the text, inside the work area, closed by Enter and Esc,
 // copied whole by Ctrl+C; and the system's box for short ones.
+#include "clipboard_reader.h"
 #include "message_boxes.h"
 #include "scrolling_message_box.h"
 #include "ui_driver.h"
@@ -20,41 +21,6 @@ std::string long_message(int lines) {
         text += "第 " + std::to_string(line) +
                 " 行: a line of the tool's report, long enough "
                 "to wrap when the box is narrow\n";
-    }
-    return text;
-}
-
-std::wstring clipboard() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr)) {
-        return L"<clipboard busy>";
-    }
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-void empty_clipboard() {
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-}
-
-// The clipboard's text once something has put text there (or empty after five seconds).
-std::wstring clipboard_once_filled() {
-    std::wstring text;
-    for (int wait = 0; wait < 500 && text.empty(); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        text = clipboard();
-        if (text == L"<clipboard busy>") {
-            text.clear();
-        }
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "ui_driver.h"
 
 #include "scrolling_message_box.h"
+#include "text_view.h"
 
 #include <atomic>
 #include <chrono>
@@ -57,7 +58,7 @@ seen_box read_box_now(HWND box) {
     seen.title = text_of(box);
     GetWindowRect(box, &seen.bounds);
     if (const HWND text = GetDlgItem(box, scrolling_box_text_id);
-        text != nullptr && class_of(text) == L"Edit") {
+        text != nullptr && (class_of(text) == L"Edit" || class_of(text) == text_view_class)) {
         seen.scrolling = true;
         seen.text = text_of(text);
         seen.icon = reinterpret_cast<HICON>(

@@ -1,7 +1,9 @@
 #include "scrolling_message_box.h"
 
+#include "clipboard.h"
 #include "dpi_metrics.h"
 #include "system_message.h"
+#include "text_view.h"
 #include "unique_handle.h"
 #include "wide_text.h"
 
@@ -19,6 +21,11 @@ namespace exe_packer::win32 {
 namespace {
 
 constexpr UINT_PTR copy_subclass_id = 1;
+
+// Up to this many characters the text goes into an edit control, which screen readers and the
+// keyboard know best; beyond it the edit control's wrapping of the whole text takes seconds, and
+// the text goes into a view that draws only the lines in sight.
+constexpr std::size_t most_characters_for_edit = 256 * 1024;
 
 struct box_state {
     const wchar_t* icon;
@@ -65,51 +72,6 @@ RECT work_area_of(HWND window) {
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     return monitor.rcWork;
-}
-
-// The clipboard, open for as long as this object lives.
-class open_clipboard {
-public:
-    explicit open_clipboard(HWND window) : open_(OpenClipboard(window) != FALSE) {}
-    open_clipboard(const open_clipboard&) = delete;
-    open_clipboard& operator=(const open_clipboard&) = delete;
-    ~open_clipboard() {
-        if (open_) {
-            CloseClipboard();
-        }
-    }
-    bool is_open() const { return open_; }
-
-private:
-    bool open_;
-};
-
-// Global memory until the clipboard takes it over.
-struct global_free {
-    void operator()(void* memory) const { GlobalFree(memory); }
-};
-using unique_global = std::unique_ptr<void, global_free>;
-
-// Puts text on the clipboard; false when the clipboard could not take it.
-bool copy_to_clipboard(HWND window, const std::wstring& text) {
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    unique_global memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
-    if (!memory) {
-        return false;
-    }
-    void* target = GlobalLock(memory.get());
-    if (target == nullptr) {
-        return false;
-    }
-    std::memcpy(target, text.c_str(), bytes);
-    GlobalUnlock(memory.get());
-    const open_clipboard clipboard(window);
-    if (!clipboard.is_open() || !EmptyClipboard() ||
-        SetClipboardData(CF_UNICODETEXT, memory.get()) == nullptr) {
-        return false;
-    }
-    memory.release(); // the clipboard's now
-    return true;
 }
 
 bool has_selection(HWND edit) {
@@ -189,6 +151,15 @@ int estimated_text_height(HWND window, HFONT font, std::wstring_view text, int w
     return static_cast<int>(std::min<std::int64_t>(most, rows * line_height));
 }
 
+// The height the text view wants for its lines and its horizontal scroll bar, at most most.
+int view_text_height(HWND window, HFONT font, HWND view, int most) {
+    const std::int64_t line_height = std::max<int>(1, text_metrics_of(window, font).tmHeight);
+    const std::int64_t lines = static_cast<std::int64_t>(
+        std::min<std::size_t>(text_view_line_count(view), static_cast<std::size_t>(most)));
+    const int scroll_bar = GetSystemMetricsForDpi(SM_CYHSCROLL, dpi_of(window));
+    return static_cast<int>(std::min<std::int64_t>(most, lines * line_height + scroll_bar));
+}
+
 // Makes the controls and sizes the box to its text, inside the owner's work area.
 void lay_out(HWND box, box_state& state) {
     const UINT dpi = dpi_of(box);
@@ -200,11 +171,23 @@ void lay_out(HWND box, box_state& state) {
     const HWND icon_control =
         make_control(box, L"STATIC", nullptr, SS_ICON, 0, scrolling_box_icon_id, font);
     SendMessageW(icon_control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    const HWND text = make_control(box, L"EDIT", nullptr,
-                                   ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL |
-                                       WS_TABSTOP | ES_NOHIDESEL,
-                                   WS_EX_CLIENTEDGE, scrolling_box_text_id, font);
-    SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
+    const bool in_edit = state.text.size() <= most_characters_for_edit;
+    if (!in_edit) {
+        register_text_view_class();
+    }
+    const HWND text =
+        in_edit ? make_control(box, L"EDIT", nullptr,
+                               ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL |
+                                   WS_TABSTOP | ES_NOHIDESEL,
+                               WS_EX_CLIENTEDGE, scrolling_box_text_id, font)
+                : make_control(box, text_view_class, nullptr, WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
+                               WS_EX_CLIENTEDGE, scrolling_box_text_id, font);
+    if (in_edit) {
+        SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
+    } else {
+        // The view splits its text into lines at once, whatever its width.
+        set_text_view_text(text, state.text);
+    }
     const HWND ok = make_control(box, L"BUTTON", state.button.c_str(),
                                  BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, font);
     SetWindowSubclass(text, copy_subclass, copy_subclass_id, reinterpret_cast<DWORD_PTR>(&state));
@@ -234,8 +217,10 @@ void lay_out(HWND box, box_state& state) {
     // At most seven eighths of the work area's height, so the box never looks like a window.
     const int most_edit_height = work_height * 7 / 8 - frame_height - button_height - 3 * margin;
     const int wanted_edit_height =
-        estimated_text_height(box, font, state.text, edit_width - edge - scroll_bar - px(8),
-                              std::max(0, most_edit_height - edge - px(8))) +
+        (in_edit
+             ? estimated_text_height(box, font, state.text, edit_width - edge - scroll_bar - px(8),
+                                     std::max(0, most_edit_height - edge - px(8)))
+             : view_text_height(box, font, text, most_edit_height)) +
         edge + px(8);
     const int edit_height = std::max(px(40), std::min(wanted_edit_height, most_edit_height));
 
@@ -249,7 +234,9 @@ void lay_out(HWND box, box_state& state) {
     MoveWindow(ok, client_width - margin - button_width, client_height - margin - button_height,
                button_width, button_height, FALSE);
     // The text goes in once the edit has its final width, so that it is wrapped only once.
-    SetWindowTextW(text, state.text.c_str());
+    if (in_edit) {
+        SetWindowTextW(text, state.text.c_str());
+    }
 
     // Centred over the owner, then pulled inside the work area.
     RECT owner_bounds = work;

@@ -1,0 +1,178 @@
+// A report too long for an edit control opens in the program's own text view: all of the text,
+// scrolled by the wheel, the keys and the scroll bar, selected with the mouse and copied with
+// Ctrl+C.
+#include "clipboard_reader.h"
+#include "dpi_metrics.h"
+#include "message_boxes.h"
+#include "scrolling_message_box.h"
+#include "text_view.h"
+#include "ui_driver.h"
+#include "wide_text.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+// A failure report of short numbered lines, long enough to go past the edit control.
+std::string long_report(int lines) {
+    std::string text = "打包失败！\n";
+    for (int line = 1; line <= lines; ++line) {
+        text +=
+            "第 " + std::to_string(line) + " 行 INFO: building step " + std::to_string(line) + "\n";
+    }
+    return text;
+}
+
+// The lines of text as the view shows them, split at CR LF.
+std::vector<std::wstring> lines_of(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(L"\r\n"); end != std::wstring::npos;
+         end = text.find(L"\r\n", start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+SCROLLINFO vertical_scroll_of(HWND view) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(view, SB_VERT, &info);
+    return info;
+}
+
+std::wstring copied_after(HWND view, WPARAM character) {
+    empty_clipboard();
+    PostMessageW(view, WM_CHAR, character, 1);
+    return clipboard_once_filled();
+}
+
+TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) {
+    struct case_ {
+        const char* name;
+        std::string message;
+        std::size_t lines; // as the view shows them
+    };
+    const std::vector<case_> cases{
+        // The headline, 10,000 lines, and the empty line after the last line break.
+        {"many lines", long_report(10000), 10002},
+        // One line of 300,000 characters, shown in pieces of 1,024.
+        {"one long line", "打包失败！\n" + std::string(300000, 'x'), 1 + 293},
+    };
+    UINT wheel_lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &wheel_lines, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen_box seen;
+        std::wstring view_class;
+        std::size_t lines = 0;
+        std::size_t top_after_wheel = 0;
+        std::size_t top_after_page_down = 0;
+        SCROLLINFO at_bottom{};
+        std::size_t top_at_bottom = 0;
+        act([&] { show_box(window().root, box_kind::error, "错误", c.message); }, {[&](HWND box) {
+                seen = read_box_now(box);
+                const HWND view = GetDlgItem(box, scrolling_box_text_id);
+                view_class = class_of(view);
+                lines = text_view_line_count(view);
+                SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+                top_after_wheel = text_view_top_line(view);
+                SendMessageW(view, WM_KEYDOWN, VK_NEXT, 1);
+                top_after_page_down = text_view_top_line(view);
+                SendMessageW(view, WM_VSCROLL, SB_BOTTOM, 0);
+                at_bottom = vertical_scroll_of(view);
+                top_at_bottom = text_view_top_line(view);
+                close_box(box);
+            }});
+        EXPECT_EQ(view_class, text_view_class);
+        EXPECT_TRUE(seen.scrolling);
+        EXPECT_TRUE(seen.text == with_crlf_line_ends(to_utf16(c.message)));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(top_after_wheel, wheel_lines);
+        // A page down keeps one line of the page before in sight.
+        EXPECT_EQ(top_after_page_down, wheel_lines + at_bottom.nPage - 1);
+        EXPECT_EQ(at_bottom.nMax + 1, static_cast<int>(c.lines));
+        EXPECT_EQ(top_at_bottom, c.lines - at_bottom.nPage);
+        EXPECT_EQ(at_bottom.nPos, static_cast<int>(top_at_bottom));
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(window().root, MONITOR_DEFAULTTONEAREST), &monitor);
+        EXPECT_LE(seen.bounds.bottom, monitor.rcWork.bottom);
+        EXPECT_LE(seen.bounds.right, monitor.rcWork.right);
+    }
+}
+
+TEST(text_view, the_mouse_selects_and_ctrl_c_copies_the_selection_or_everything) {
+    const std::string message = long_report(10000);
+    const std::wstring shown = with_crlf_line_ends(to_utf16(message));
+    const std::vector<std::wstring> lines = lines_of(shown);
+    std::wstring within_line;
+    std::wstring dragged;
+    std::wstring extended;
+    std::wstring all;
+    std::wstring nothing_selected;
+    std::size_t top_after_dragging_below = 0;
+    act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
+            const HWND view = GetDlgItem(box, scrolling_box_text_id);
+            const auto font = reinterpret_cast<HFONT>(SendMessageW(view, WM_GETFONT, 0, 0));
+            const int line_height = text_metrics_of(view, font).tmHeight;
+            const int padding = std::max(1, average_character_width(view, font) / 2);
+            const auto row = [&](int line) {
+                return padding + line * line_height + line_height / 2;
+            };
+            // Where the text of the first line reaches after count characters.
+            const auto after = [&](std::size_t count) {
+                return padding + text_extent_of(view, font, lines[0].substr(0, count).c_str()).cx;
+            };
+            RECT client{};
+            GetClientRect(view, &client);
+            const int past_the_end = client.right - 1;
+            const auto mouse = [&](UINT message, WPARAM keys, int x, int y) {
+                SendMessageW(view, message, keys, MAKELPARAM(x, y));
+            };
+
+            // From the third character of the headline to the fifth.
+            mouse(WM_LBUTTONDOWN, MK_LBUTTON, after(2), row(0));
+            mouse(WM_MOUSEMOVE, MK_LBUTTON, after(5), row(0));
+            mouse(WM_LBUTTONUP, 0, after(5), row(0));
+            within_line = copied_after(view, 0x03);
+            // From the start of the first line to past the end of the second.
+            mouse(WM_LBUTTONDOWN, MK_LBUTTON, 0, row(0));
+            mouse(WM_MOUSEMOVE, MK_LBUTTON, past_the_end, row(1));
+            mouse(WM_LBUTTONUP, 0, past_the_end, row(1));
+            dragged = copied_after(view, 0x03);
+            // Shift+click past the end of the fourth line: from the same start to there.
+            mouse(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, past_the_end, row(3));
+            mouse(WM_LBUTTONUP, MK_SHIFT, past_the_end, row(3));
+            extended = copied_after(view, 0x03);
+            // Ctrl+A, then Ctrl+C.
+            PostMessageW(view, WM_CHAR, 0x01, 1);
+            all = copied_after(view, 0x03);
+            // Nothing selected: the whole box, as the system's box copies it.
+            SendMessageW(view, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+            nothing_selected = copied_after(view, 0x03);
+            // Dragging below the view scrolls the text up.
+            mouse(WM_LBUTTONDOWN, MK_LBUTTON, 0, row(0));
+            mouse(WM_MOUSEMOVE, MK_LBUTTON, 0, client.bottom + line_height);
+            top_after_dragging_below = text_view_top_line(view);
+            mouse(WM_LBUTTONUP, 0, 0, client.bottom + line_height);
+            close_box(box);
+        }});
+    EXPECT_EQ(within_line, lines[0].substr(2, 3));
+    EXPECT_EQ(dragged, lines[0] + L"\r\n" + lines[1]);
+    EXPECT_EQ(extended, lines[0] + L"\r\n" + lines[1] + L"\r\n" + lines[2] + L"\r\n" + lines[3]);
+    EXPECT_TRUE(all == shown) << all.size() << " characters copied of " << shown.size();
+    EXPECT_NE(nothing_selected.find(L"错误\r\n"), std::wstring::npos);
+    EXPECT_NE(nothing_selected.find(shown), std::wstring::npos);
+    EXPECT_GE(top_after_dragging_below, 1u);
+}
+
+} // namespace
+} // namespace exe_packer::win32::testing
