@@ -9,6 +9,7 @@
 #include "message_boxes.h"
 #include "packaging/texts.h"
 #include "report.h"
+#include "scrolling_message_box.h"
 
 #include <atomic>
 #include <cstdio>
@@ -245,8 +246,10 @@ HWND box_over(HWND root) {
 
 // Runs the action (a press of start with BM_CLICK runs the whole packing action inside), while
 // a helper thread watches for the box over root, notes when it became visible and closes it.
-// Returns the nanoseconds from the start of the action to the box.
-std::int64_t time_to_box(HWND root, const std::function<void()>& action) {
+// Returns the nanoseconds from the start of the action to the box. on_box, when given, runs on
+// the helper thread once the box has been painted, before it is closed.
+std::int64_t time_to_box(HWND root, const std::function<void()>& action,
+                         const std::function<void(HWND box)>& on_box = {}) {
     std::atomic<bool> done{false};
     std::atomic<std::int64_t> shown{-1};
     std::thread watcher([&] {
@@ -255,6 +258,9 @@ std::int64_t time_to_box(HWND root, const std::function<void()>& action) {
                 shown = now_ns();
                 // Give the box its first paint before it goes.
                 RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                if (on_box) {
+                    on_box(box);
+                }
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             }
             Sleep(1);
@@ -418,20 +424,36 @@ int long_box(int runs) {
     put_stand_in_first();
     window_in_process window;
 
-    constexpr long sizes_mib[] = {1, 4};
+    constexpr long sizes_mib[] = {1, 8};
     double open_ms[2] = {};
+    double end_ms[2] = {};
     for (std::size_t size = 0; size < 2; ++size) {
         SetEnvironmentVariableW(L"STAND_IN_STDERR_REPEAT",
                                 std::to_wstring(sizes_mib[size]).c_str());
         std::vector<double> times;
+        std::vector<double> scroll_times;
+        // The scroll to the end, as the scroll bar's bottom does it, until it is painted.
+        const auto scroll_to_end = [&](HWND box) {
+            const HWND text = GetDlgItem(box, win32::scrolling_box_text_id);
+            const std::int64_t started = now_ns();
+            SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
+            RedrawWindow(text, nullptr, nullptr, RDW_UPDATENOW);
+            scroll_times.push_back(ms(now_ns() - started));
+        };
         for (int run = 0; run < runs; ++run) {
-            times.push_back(ms(press_start(window.controls)));
+            times.push_back(ms(time_to_box(
+                window.controls.root,
+                [&] { SendMessageW(window.controls.start_button, BM_CLICK, 0, 0); },
+                scroll_to_end)));
         }
         open_ms[size] = median(times);
-        report_value("5w",
-                     "Win32 under Wine: failure box, " + std::to_string(sizes_mib[size]) +
-                         " MiB: press to box",
+        end_ms[size] = median(scroll_times);
+        const std::string size_text = std::to_string(sizes_mib[size]) + " MiB";
+        report_value("5w", "Win32 under Wine: failure box, " + size_text + ": press to box",
                      open_ms[size], "ms", "-");
+        report_value("5w",
+                     "Win32 under Wine: failure box, " + size_text + ": scroll to the end, painted",
+                     end_ms[size], "ms", "-");
     }
     DeleteFileW(block_path.c_str());
 
@@ -482,8 +504,12 @@ int long_box(int runs) {
     DeleteObject(message_font);
     report_row(
         "5w",
-        "Win32 under Wine: failure box open time, 4 MiB vs 1 MiB (linear = 4x, +25% for noise)",
-        open_ms[1], open_ms[0], "ms", 4.0 * 1.25);
+        "Win32 under Wine: failure box open time, 8 MiB vs 1 MiB (linear = 8x, +25% for noise)",
+        open_ms[1], open_ms[0], "ms", 8.0 * 1.25);
+    report_row(
+        "5w",
+        "Win32 under Wine: failure box scroll to end, 8 MiB vs 1 MiB (linear = 8x, +25% for noise)",
+        end_ms[1], end_ms[0], "ms", 8.0 * 1.25);
     return 0;
 }
 

@@ -1,8 +1,5 @@
-// A tool that writes a long report to its standard error and fails: the failure box holds all
-// of it, in order, and the window lives on. Under Wine the box and the reading back of its text
-// take about two seconds for each MiB, nearly all of it the edit control's own wrapping, so the
-// report here is 16 MiB by default; EXE_PACKER_REPORT_MIB asks for another size (the 256 MiB of
-// the Qt suite takes minutes).
+// A tool that writes 256 MiB to its standard error and fails: the failure box holds all of it,
+// in order, and the window lives on. EXE_PACKER_REPORT_MIB asks for another size.
 #include "fault_fixture.h"
 #include "packaging/texts.h"
 #include "wide_text.h"
@@ -12,10 +9,10 @@ namespace {
 
 constexpr int block_lines = 16 * 1024;
 
-// How many MiB the tool writes: EXE_PACKER_REPORT_MIB, or 16.
+// How many MiB the tool writes: EXE_PACKER_REPORT_MIB, or 256.
 int block_copies() {
     const auto asked = variable(L"EXE_PACKER_REPORT_MIB");
-    return asked ? std::stoi(*asked) : 16;
+    return asked ? std::stoi(*asked) : 256;
 }
 
 // One MiB of numbered 64-byte lines (CR LF ends); the tool writes it block_copies times.

@@ -40,6 +40,17 @@ std::vector<std::wstring> lines_of(const std::wstring& text) {
     return lines;
 }
 
+// The comparison of two texts that may be huge, with only their beginnings shown on a mismatch.
+::testing::AssertionResult same_text(const std::wstring& actual, const std::wstring& expected) {
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    const auto start = [](const std::wstring& text) { return to_utf8(text.substr(0, 120)); };
+    return ::testing::AssertionFailure()
+           << actual.size() << " characters, beginning \"" << start(actual) << "\", where "
+           << expected.size() << " were expected, beginning \"" << start(expected) << "\"";
+}
+
 SCROLLINFO vertical_scroll_of(HWND view) {
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
@@ -93,7 +104,7 @@ TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) 
             }});
         EXPECT_EQ(view_class, text_view_class);
         EXPECT_TRUE(seen.scrolling);
-        EXPECT_TRUE(seen.text == with_crlf_line_ends(to_utf16(c.message)));
+        EXPECT_TRUE(same_text(seen.text, with_crlf_line_ends(to_utf16(c.message))));
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(top_after_wheel, wheel_lines);
         // A page down keeps one line of the page before in sight.
@@ -165,10 +176,11 @@ TEST(text_view, the_mouse_selects_and_ctrl_c_copies_the_selection_or_everything)
             mouse(WM_LBUTTONUP, 0, 0, client.bottom + line_height);
             close_box(box);
         }});
-    EXPECT_EQ(within_line, lines[0].substr(2, 3));
-    EXPECT_EQ(dragged, lines[0] + L"\r\n" + lines[1]);
-    EXPECT_EQ(extended, lines[0] + L"\r\n" + lines[1] + L"\r\n" + lines[2] + L"\r\n" + lines[3]);
-    EXPECT_TRUE(all == shown) << all.size() << " characters copied of " << shown.size();
+    EXPECT_TRUE(same_text(within_line, lines[0].substr(2, 3)));
+    EXPECT_TRUE(same_text(dragged, lines[0] + L"\r\n" + lines[1]));
+    EXPECT_TRUE(same_text(extended,
+                          lines[0] + L"\r\n" + lines[1] + L"\r\n" + lines[2] + L"\r\n" + lines[3]));
+    EXPECT_TRUE(same_text(all, shown));
     EXPECT_NE(nothing_selected.find(L"错误\r\n"), std::wstring::npos);
     EXPECT_NE(nothing_selected.find(shown), std::wstring::npos);
     EXPECT_GE(top_after_dragging_below, 1u);
