@@ -17,7 +17,7 @@ public:
             CloseClipboard();
         }
     }
-    bool is_open() const { return open_; }
+    [[nodiscard]] bool is_open() const { return open_; }
 
 private:
     bool open_;
@@ -49,7 +49,7 @@ bool copy_to_clipboard(HWND window, std::wstring_view text) {
         SetClipboardData(CF_UNICODETEXT, memory.get()) == nullptr) {
         return false;
     }
-    memory.release(); // the clipboard's now
+    static_cast<void>(memory.release()); // the clipboard's now
     return true;
 }
 

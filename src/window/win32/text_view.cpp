@@ -247,7 +247,7 @@ public:
     off_screen& operator=(const off_screen&) = delete;
     ~off_screen() { release(); }
 
-    HDC get() const { return dc_; }
+    [[nodiscard]] HDC get() const { return dc_; }
 
 private:
     void release() {
@@ -274,7 +274,7 @@ public:
     paint_scope& operator=(const paint_scope&) = delete;
     ~paint_scope() { EndPaint(window_, &paint_); }
 
-    HDC get() const { return paint_.hdc; }
+    [[nodiscard]] HDC get() const { return paint_.hdc; }
 
 private:
     HWND window_;

@@ -12,7 +12,7 @@
 
 namespace exe_packer::win32 {
 
-inline constexpr wchar_t text_view_class[] = L"ExePackerTextView";
+inline constexpr const wchar_t* text_view_class = L"ExePackerTextView";
 
 // Registers the window class, once for the process. Throws system_failure.
 void register_text_view_class();
