@@ -34,7 +34,7 @@ done
 if ((quick)); then
     startup_runs=3 press_runs=10 drain_runs=2 box_runs=2 build_runs=1
 else
-    startup_runs=15 press_runs=50 drain_runs=5 box_runs=5 build_runs=3
+    startup_runs=15 press_runs=50 drain_runs=5 box_runs=5 build_runs=7
 fi
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
