@@ -1,7 +1,8 @@
 // A message box for text too long for the system's box: the whole text in a read-only edit that
-// scrolls, sized to stay inside the work area of the owner's monitor, with an OK button. Enter
-// and Esc dismiss it; Ctrl+C copies the whole message as the system's box does, unless part of
-// the text is selected, which it then copies.
+// scrolls (or, for a very long text, in the program's own text view), sized to stay inside the
+// work area of the owner's monitor, with an OK button. Enter and Esc dismiss it; Ctrl+C copies
+// the whole message as the system's box does, unless part of the text is selected, which it then
+// copies.
 #pragma once
 
 #include <string_view>
