@@ -179,16 +179,14 @@ void measure_font(HWND view, view_state& state) {
     state.padding = std::max(1, state.letter_width / 2);
     // The scroll range starts from the line with the most characters and grows as wider lines
     // come into sight: measuring every line is what makes an edit control slow.
-    std::size_t longest = 0;
+    std::wstring_view longest;
     for (std::size_t line = 0; line < line_count(state); ++line) {
-        const auto [start, end] = line_span(state, line);
-        if (end - start > line_text(state, longest).size()) {
-            longest = line;
+        if (const std::wstring_view text = line_text(state, line); text.size() > longest.size()) {
+            longest = text;
         }
     }
     const font_dc dc(view, state.font);
-    const std::wstring_view text = line_text(state, longest);
-    state.widest = extent(dc.get(), text, text.size());
+    state.widest = extent(dc.get(), longest, longest.size());
 }
 
 // The character position nearest to a point of the view, clamped to the text.
