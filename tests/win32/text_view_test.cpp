@@ -59,6 +59,35 @@ SCROLLINFO vertical_scroll_of(HWND view) {
     return info;
 }
 
+// Keys pressed on the keyboard, as the system delivers them to the focused window: each of
+// held goes down, then key is pressed and released, then held is let go.
+void press_keys(std::initializer_list<WORD> held, WORD key) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD code, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (const WORD code : held) {
+        add(code, false);
+    }
+    add(key, false);
+    add(key, true);
+    for (const WORD code : held) {
+        add(code, true);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// What Ctrl+C on the keyboard puts on the clipboard, once every key before it has been taken.
+std::wstring copied_by_keyboard() {
+    empty_clipboard();
+    press_keys({VK_CONTROL}, 'C');
+    return clipboard_once_filled();
+}
+
 std::wstring copied_after(HWND view, WPARAM character) {
     empty_clipboard();
     PostMessageW(view, WM_CHAR, character, 1);
@@ -93,10 +122,10 @@ TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) 
                 const HWND view = GetDlgItem(box, scrolling_box_text_id);
                 view_class = class_of(view);
                 lines = text_view_line_count(view);
-                SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
-                top_after_wheel = text_view_top_line(view);
                 SendMessageW(view, WM_KEYDOWN, VK_NEXT, 1);
                 top_after_page_down = text_view_top_line(view);
+                SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+                top_after_wheel = text_view_top_line(view);
                 SendMessageW(view, WM_VSCROLL, SB_BOTTOM, 0);
                 at_bottom = vertical_scroll_of(view);
                 top_at_bottom = text_view_top_line(view);
@@ -106,9 +135,9 @@ TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) 
         EXPECT_TRUE(seen.scrolling);
         EXPECT_TRUE(same_text(seen.text, with_crlf_line_ends(to_utf16(c.message))));
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(top_after_wheel, wheel_lines);
         // A page down keeps one line of the page before in sight.
-        EXPECT_EQ(top_after_page_down, wheel_lines + at_bottom.nPage - 1);
+        EXPECT_EQ(top_after_page_down, at_bottom.nPage - 1);
+        EXPECT_EQ(top_after_wheel, top_after_page_down + wheel_lines);
         EXPECT_EQ(at_bottom.nMax + 1, static_cast<int>(c.lines));
         EXPECT_EQ(top_at_bottom, c.lines - at_bottom.nPage);
         EXPECT_EQ(at_bottom.nPos, static_cast<int>(top_at_bottom));
@@ -184,6 +213,56 @@ TEST(text_view, the_mouse_selects_and_ctrl_c_copies_the_selection_or_everything)
     EXPECT_NE(nothing_selected.find(L"错误\r\n"), std::wstring::npos);
     EXPECT_NE(nothing_selected.find(shown), std::wstring::npos);
     EXPECT_GE(top_after_dragging_below, 1u);
+}
+
+TEST(text_view, the_keys_move_the_caret_and_shift_extends_the_selection) {
+    const std::string message = long_report(10000);
+    const std::wstring shown = with_crlf_line_ends(to_utf16(message));
+    const std::vector<std::wstring> lines = lines_of(shown);
+    std::wstring three_lines;
+    std::wstring last_letters;
+    std::size_t top_at_end = 0;
+    std::size_t top_at_start = 0;
+    SCROLLINFO at_end{};
+    std::wstring after_the_end;
+    act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
+            const HWND view = GetDlgItem(box, scrolling_box_text_id);
+            const auto font = reinterpret_cast<HFONT>(SendMessageW(view, WM_GETFONT, 0, 0));
+            const int line_height = text_metrics_of(view, font).tmHeight;
+            const int padding = std::max(1, average_character_width(view, font) / 2);
+            // A click at the start of the second line puts the caret there and the focus here.
+            const LPARAM second_line = MAKELPARAM(0, padding + line_height + line_height / 2);
+            SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, second_line);
+            SendMessageW(view, WM_LBUTTONUP, 0, second_line);
+            press_keys({VK_SHIFT}, VK_DOWN);
+            press_keys({VK_SHIFT}, VK_DOWN);
+            press_keys({VK_SHIFT}, VK_END);
+            three_lines = copied_by_keyboard();
+            // Right without Shift ends the selection at its end; Shift+Left takes letters back.
+            press_keys({}, VK_RIGHT);
+            for (int letter = 0; letter < 3; ++letter) {
+                press_keys({VK_SHIFT}, VK_LEFT);
+            }
+            last_letters = copied_by_keyboard();
+            // Ctrl+End goes to the end of the text, Ctrl+Home back to its start.
+            press_keys({VK_CONTROL}, VK_END);
+            press_keys({VK_SHIFT}, VK_LEFT);
+            after_the_end = copied_by_keyboard();
+            at_end = vertical_scroll_of(view);
+            top_at_end = text_view_top_line(view);
+            press_keys({VK_CONTROL}, VK_HOME);
+            empty_clipboard();
+            press_keys({VK_CONTROL}, 'C'); // nothing selected now: the whole box
+            clipboard_once_filled();
+            top_at_start = text_view_top_line(view);
+            close_box(box);
+        }});
+    EXPECT_TRUE(same_text(three_lines, lines[1] + L"\r\n" + lines[2] + L"\r\n" + lines[3]));
+    EXPECT_TRUE(same_text(last_letters, lines[3].substr(lines[3].size() - 3)));
+    // The text ends with a line break: one step back from its end takes the whole CR LF.
+    EXPECT_TRUE(same_text(after_the_end, L"\r\n"));
+    EXPECT_EQ(top_at_end + at_end.nPage, lines.size());
+    EXPECT_EQ(top_at_start, 0u);
 }
 
 } // namespace

@@ -38,6 +38,8 @@ struct view_state {
     int widest = 0;         // pixels: the widest line measured so far
     std::size_t anchor = 0; // the selection runs from anchor to caret, either way
     std::size_t caret = 0;
+    int caret_column = -1;  // pixels: where Up and Down keep the caret, -1 for where it is
+    bool has_caret = false; // the system caret is ours while the view has the focus
     bool dragging = false;
     POINT drag_point{}; // where the mouse last was while dragging
     int wheel_rest = 0; // wheel movement short of a whole notch
@@ -189,17 +191,23 @@ void measure_font(HWND view, view_state& state) {
     state.widest = extent(dc.get(), longest, longest.size());
 }
 
-// The character position nearest to a point of the view, clamped to the text.
-std::size_t position_at(HWND view, const view_state& state, POINT point) {
-    const int row_pixels = point.y - state.padding;
-    const std::int64_t row = row_pixels >= 0 ? row_pixels / state.line_height
-                                             : -1 - (-row_pixels - 1) / state.line_height;
-    const auto line = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(state.top) + row, 0,
-                                 static_cast<std::int64_t>(line_count(state)) - 1));
+// The line a character position is on: at a piece boundary, the later piece.
+std::size_t line_of(const view_state& state, std::size_t position) {
+    const auto after = std::upper_bound(state.starts.begin(), state.starts.end(), position);
+    return static_cast<std::size_t>(after - state.starts.begin()) - 1;
+}
+
+// Pixels from the start of its line to a character position.
+int column_of(HWND view, const view_state& state, std::size_t position) {
+    const std::size_t line = line_of(state, position);
+    const font_dc dc(view, state.font);
+    return extent(dc.get(), line_text(state, line), position - state.starts[line]);
+}
+
+// The character position of a line nearest to x pixels from the line's start.
+std::size_t position_in_line(HWND view, const view_state& state, std::size_t line, int x) {
     const std::wstring_view text = line_text(state, line);
     const std::size_t start = state.starts[line];
-    const int x = point.x - state.padding + state.left;
     if (x <= 0 || text.empty()) {
         return start;
     }
@@ -227,6 +235,34 @@ std::size_t position_at(HWND view, const view_state& state, POINT point) {
         --count;
     }
     return start + count;
+}
+
+// The character position nearest to a point of the view, clamped to the text.
+std::size_t position_at(HWND view, const view_state& state, POINT point) {
+    const int row_pixels = point.y - state.padding;
+    const std::int64_t row = row_pixels >= 0 ? row_pixels / state.line_height
+                                             : -1 - (-row_pixels - 1) / state.line_height;
+    const auto line = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(state.top) + row, 0,
+                                 static_cast<std::int64_t>(line_count(state)) - 1));
+    return position_in_line(view, state, line, point.x - state.padding + state.left);
+}
+
+// Puts the system caret where the caret is, or out of sight when its line is.
+void place_caret(HWND view, const view_state& state) {
+    if (!state.has_caret) {
+        return;
+    }
+    const std::size_t line = line_of(state, state.caret);
+    const std::int64_t row = static_cast<std::int64_t>(line) - static_cast<std::int64_t>(state.top);
+    const bool in_sight = row >= 0 && row < static_cast<std::int64_t>(rows_in_sight(view, state));
+    const int x = state.padding - state.left + column_of(view, state, state.caret);
+    const int y = state.padding + static_cast<int>(row) * state.line_height;
+    if (in_sight) {
+        SetCaretPos(x, y);
+    } else {
+        SetCaretPos(-state.line_height * 4, -state.line_height * 4);
+    }
 }
 
 // A bitmap the size of the view to draw into, so that a repaint never flickers.
@@ -296,7 +332,7 @@ void draw_run(HDC dc, int origin, int y, std::wstring_view line, std::size_t fro
     TabbedTextOutW(dc, x, y, line.data() + from, static_cast<int>(to - from), 0, nullptr, origin);
 }
 
-void paint(HWND view, view_state& state) {
+void paint_lines(HWND view, view_state& state) {
     const paint_scope target(view);
     const int width = client_width(view);
     const int height = client_height(view);
@@ -339,10 +375,16 @@ void paint(HWND view, view_state& state) {
     }
 }
 
+void paint(HWND view, view_state& state) {
+    paint_lines(view, state);
+    place_caret(view, state);
+}
+
 void set_selection(HWND view, view_state& state, std::size_t anchor, std::size_t caret) {
     state.anchor = std::min(anchor, state.text.size());
     state.caret = std::min(caret, state.text.size());
     InvalidateRect(view, nullptr, FALSE);
+    place_caret(view, state);
 }
 
 void copy_selection(HWND view, const view_state& state) {
@@ -399,34 +441,105 @@ void on_scroll(HWND view, view_state& state, int bar, WPARAM wparam) {
     }
 }
 
-void on_key(HWND view, view_state& state, WPARAM key) {
+// Scrolls the least that brings the caret into sight.
+void scroll_to_caret(HWND view, view_state& state) {
+    const auto line = static_cast<std::int64_t>(line_of(state, state.caret));
     const auto rows = static_cast<std::int64_t>(rows_in_sight(view, state));
+    auto top = static_cast<std::int64_t>(state.top);
+    if (line < top) {
+        top = line;
+    } else if (line >= top + rows) {
+        top = line - rows + 1;
+    }
+    const int x = column_of(view, state, state.caret);
+    const int room = std::max(1, client_width(view) - 2 * state.padding);
+    int left = state.left;
+    if (x < left) {
+        left = x;
+    } else if (x >= left + room) {
+        left = x - room + 1;
+    }
+    scroll_to(view, state, top, left);
+}
+
+// Moves the caret, the selection's other end staying put when it extends, and keeps it in sight.
+void move_caret(HWND view, view_state& state, std::size_t to, bool extend, bool keep_column) {
+    const int column = keep_column ? state.caret_column : -1;
+    set_selection(view, state, extend ? state.anchor : to, to);
+    state.caret_column = column;
+    scroll_to_caret(view, state);
+}
+
+// One character back or on, a CR LF and a surrogate pair counting as one.
+std::size_t previous_position(const view_state& state, std::size_t at) {
+    const std::wstring_view text = state.text;
+    if (at == 0) {
+        return 0;
+    }
+    --at;
+    const bool pair = at > 0 && ((text[at] == L'\n' && text[at - 1] == L'\r') ||
+                                 (IS_LOW_SURROGATE(text[at]) && IS_HIGH_SURROGATE(text[at - 1])));
+    return pair ? at - 1 : at;
+}
+
+std::size_t next_position(const view_state& state, std::size_t at) {
+    const std::wstring_view text = state.text;
+    if (at >= text.size()) {
+        return text.size();
+    }
+    const bool pair =
+        at + 1 < text.size() && ((text[at] == L'\r' && text[at + 1] == L'\n') ||
+                                 (IS_HIGH_SURROGATE(text[at]) && IS_LOW_SURROGATE(text[at + 1])));
+    return at + (pair ? 2 : 1);
+}
+
+// The position some lines above or below the caret's, in the column that Up and Down keep.
+std::size_t position_lines_away(HWND view, view_state& state, std::int64_t lines) {
+    if (state.caret_column < 0) {
+        state.caret_column = column_of(view, state, state.caret);
+    }
+    const auto line =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(line_of(state, state.caret)) + lines, 0,
+                                 static_cast<std::int64_t>(line_count(state)) - 1);
+    return position_in_line(view, state, static_cast<std::size_t>(line), state.caret_column);
+}
+
+// The keys move the caret as in a read-only edit control; with Shift they extend the selection.
+void on_key(HWND view, view_state& state, WPARAM key) {
+    const auto page =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(rows_in_sight(view, state)) - 1);
     const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const auto [from, to] = selection(state);
+    const std::size_t line = line_of(state, state.caret);
     switch (key) {
     case VK_UP:
-        scroll_by(view, state, -1);
-        break;
     case VK_DOWN:
-        scroll_by(view, state, 1);
-        break;
     case VK_PRIOR:
-        scroll_by(view, state, -std::max<std::int64_t>(1, rows - 1));
+    case VK_NEXT: {
+        const bool by_page = key == VK_PRIOR || key == VK_NEXT;
+        const std::int64_t lines =
+            (key == VK_UP || key == VK_PRIOR ? -1 : 1) * (by_page ? page : 1);
+        if (by_page) {
+            scroll_by(view, state, lines); // the text moves a page with the caret
+        }
+        move_caret(view, state, position_lines_away(view, state, lines), shift, true);
         break;
-    case VK_NEXT:
-        scroll_by(view, state, std::max<std::int64_t>(1, rows - 1));
-        break;
+    }
     case VK_LEFT:
-        scroll_by(view, state, 0, -state.letter_width * 4);
+        move_caret(view, state, !shift && from != to ? from : previous_position(state, state.caret),
+                   shift, false);
         break;
     case VK_RIGHT:
-        scroll_by(view, state, 0, state.letter_width * 4);
+        move_caret(view, state, !shift && from != to ? to : next_position(state, state.caret),
+                   shift, false);
         break;
     case VK_HOME:
-        scroll_to(view, state, control ? 0 : static_cast<std::int64_t>(state.top), 0);
+        move_caret(view, state, control ? 0 : state.starts[line], shift, false);
         break;
     case VK_END:
-        scroll_to(view, state, control ? INT64_MAX : static_cast<std::int64_t>(state.top),
-                  control ? 0 : INT32_MAX);
+        move_caret(view, state, control ? state.text.size() : line_span(state, line).second, shift,
+                   false);
         break;
     default:
         break;
@@ -559,8 +672,24 @@ LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM
     case WM_HSCROLL:
         on_scroll(view, state, SB_HORZ, wparam);
         return 0;
+    case WM_SETFOCUS: {
+        UINT caret_width = 1;
+        SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &caret_width, 0);
+        state.has_caret = CreateCaret(view, nullptr, static_cast<int>(std::max(1U, caret_width)),
+                                      state.line_height) != FALSE;
+        place_caret(view, state);
+        ShowCaret(view);
+        return 0;
+    }
+    case WM_KILLFOCUS:
+        if (state.has_caret) {
+            DestroyCaret();
+            state.has_caret = false;
+        }
+        return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(view);
+        state.caret_column = -1;
         const std::size_t at = position_at(view, state, point_of(lparam));
         set_selection(view, state, (wparam & MK_SHIFT) != 0 ? state.anchor : at, at);
         state.dragging = true;

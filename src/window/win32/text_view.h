@@ -1,9 +1,10 @@
 // A read-only view of a long text that lays out and draws only the lines in sight, so that a
 // report of any length opens at once; an edit control wraps and measures all of its text first.
 // Lines are not wrapped (a horizontal scroll bar instead), and a very long line is shown in
-// pieces. Text is selected with the mouse (Shift+click extends the selection) or with Ctrl+A and
-// copied with Ctrl+C; EM_GETSEL, EM_SETSEL and WM_COPY work as on an edit control, and
-// WM_GETTEXT gives the whole text back.
+// pieces. A caret moves with the arrow, page, Home and End keys as in a read-only edit control;
+// text is selected with Shift and those keys, with the mouse (Shift+click extends the selection)
+// or with Ctrl+A, and copied with Ctrl+C. EM_GETSEL, EM_SETSEL and WM_COPY work as on an edit
+// control, and WM_GETTEXT gives the whole text back.
 #pragma once
 
 #include <cstddef>
