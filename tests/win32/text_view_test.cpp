@@ -95,12 +95,12 @@ std::wstring copied_after(HWND view, WPARAM character) {
 }
 
 TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) {
-    struct case_ {
+    struct report_case {
         const char* name;
         std::string message;
         std::size_t lines; // as the view shows them
     };
-    const std::vector<case_> cases{
+    const std::vector<report_case> cases{
         // The headline, 10,000 lines, and the empty line after the last line break.
         {"many lines", long_report(10000), 10002},
         // One line of 300,000 characters, shown in pieces of 1,024.

@@ -25,7 +25,7 @@ constexpr UINT_PTR copy_subclass_id = 1;
 // Up to this many characters the text goes into an edit control, which screen readers and the
 // keyboard know best; beyond it the edit control's wrapping of the whole text takes seconds, and
 // the text goes into a view that draws only the lines in sight.
-constexpr std::size_t most_characters_for_edit = 256 * 1024;
+constexpr std::size_t most_characters_for_edit = std::size_t{256} * 1024;
 
 struct box_state {
     const wchar_t* icon;
@@ -193,8 +193,8 @@ void lay_out(HWND box, box_state& state) {
     SetWindowSubclass(text, copy_subclass, copy_subclass_id, reinterpret_cast<DWORD_PTR>(&state));
     SetWindowSubclass(ok, copy_subclass, copy_subclass_id, reinterpret_cast<DWORD_PTR>(&state));
 
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
-    const DWORD extended_style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
+    const auto extended_style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectExForDpi(&frame, style, FALSE, extended_style, dpi);
     const int frame_width = frame.right - frame.left;
