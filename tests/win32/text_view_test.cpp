@@ -149,10 +149,31 @@ TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) 
     }
 }
 
-TEST(text_view, the_mouse_selects_and_ctrl_c_copies_the_selection_or_everything) {
+// Where the view draws its text: each line's height and the room before its first line and
+// letter, from the view's own font.
+struct view_geometry {
+    explicit view_geometry(HWND view)
+        : font(reinterpret_cast<HFONT>(SendMessageW(view, WM_GETFONT, 0, 0))),
+          line_height(text_metrics_of(view, font).tmHeight),
+          padding(std::max(1, average_character_width(view, font) / 2)) {}
+
+    // The middle of a line in sight, the first being 0.
+    int row(int line) const { return padding + line * line_height + line_height / 2; }
+
+    HFONT font;
+    int line_height;
+    int padding;
+};
+
+// A report long enough for the text view, and its lines as the view shows them.
+class text_view_selection : public ::testing::Test {
+protected:
     const std::string message = long_report(10000);
     const std::wstring shown = with_crlf_line_ends(to_utf16(message));
     const std::vector<std::wstring> lines = lines_of(shown);
+};
+
+TEST_F(text_view_selection, the_mouse_selects_and_ctrl_c_copies_the_selection_or_everything) {
     std::wstring within_line;
     std::wstring dragged;
     std::wstring extended;
@@ -161,15 +182,13 @@ TEST(text_view, the_mouse_selects_and_ctrl_c_copies_the_selection_or_everything)
     std::size_t top_after_dragging_below = 0;
     act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
             const HWND view = GetDlgItem(box, scrolling_box_text_id);
-            const auto font = reinterpret_cast<HFONT>(SendMessageW(view, WM_GETFONT, 0, 0));
-            const int line_height = text_metrics_of(view, font).tmHeight;
-            const int padding = std::max(1, average_character_width(view, font) / 2);
-            const auto row = [&](int line) {
-                return padding + line * line_height + line_height / 2;
-            };
+            const view_geometry geometry(view);
+            const auto row = [&](int line) { return geometry.row(line); };
+            const int line_height = geometry.line_height;
             // Where the text of the first line reaches after count characters.
             const auto after = [&](std::size_t count) {
-                return padding + text_extent_of(view, font, lines[0].substr(0, count).c_str()).cx;
+                return geometry.padding +
+                       text_extent_of(view, geometry.font, lines[0].substr(0, count).c_str()).cx;
             };
             RECT client{};
             GetClientRect(view, &client);
@@ -215,10 +234,7 @@ TEST(text_view, the_mouse_selects_and_ctrl_c_copies_the_selection_or_everything)
     EXPECT_GE(top_after_dragging_below, 1u);
 }
 
-TEST(text_view, the_keys_move_the_caret_and_shift_extends_the_selection) {
-    const std::string message = long_report(10000);
-    const std::wstring shown = with_crlf_line_ends(to_utf16(message));
-    const std::vector<std::wstring> lines = lines_of(shown);
+TEST_F(text_view_selection, the_keys_move_the_caret_and_shift_extends_the_selection) {
     std::wstring three_lines;
     std::wstring last_letters;
     std::size_t top_at_end = 0;
@@ -227,11 +243,8 @@ TEST(text_view, the_keys_move_the_caret_and_shift_extends_the_selection) {
     std::wstring after_the_end;
     act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
             const HWND view = GetDlgItem(box, scrolling_box_text_id);
-            const auto font = reinterpret_cast<HFONT>(SendMessageW(view, WM_GETFONT, 0, 0));
-            const int line_height = text_metrics_of(view, font).tmHeight;
-            const int padding = std::max(1, average_character_width(view, font) / 2);
             // A click at the start of the second line puts the caret there and the focus here.
-            const LPARAM second_line = MAKELPARAM(0, padding + line_height + line_height / 2);
+            const LPARAM second_line = MAKELPARAM(0, view_geometry(view).row(1));
             SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, second_line);
             SendMessageW(view, WM_LBUTTONUP, 0, second_line);
             press_keys({VK_SHIFT}, VK_DOWN);
