@@ -4,12 +4,12 @@
 #include "device_context.h"
 #include "dpi_metrics.h"
 #include "system_message.h"
+#include "text_lines.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
-#include <vector>
 #include <windowsx.h>
 
 namespace exe_packer::win32 {
@@ -19,16 +19,11 @@ constexpr UINT set_text_message = WM_USER + 0x100;
 constexpr UINT line_count_message = WM_USER + 0x101;
 constexpr UINT top_line_message = WM_USER + 0x102;
 
-// A line longer than this is shown in pieces of this many characters, so that drawing a line or
-// finding the character under the mouse never measures more than this much text.
-constexpr std::size_t longest_piece = 1024;
-
 constexpr UINT_PTR drag_scroll_timer = 1;
 constexpr UINT drag_scroll_interval_ms = 50;
 
 struct view_state {
-    std::wstring_view text;
-    std::vector<std::size_t> starts{0}; // where each shown line begins
+    text_lines lines;
     HFONT font = nullptr;
     int line_height = 1;
     int letter_width = 1;
@@ -47,56 +42,6 @@ struct view_state {
 
 view_state* state_of(HWND view) {
     return reinterpret_cast<view_state*>(GetWindowLongPtrW(view, GWLP_USERDATA));
-}
-
-bool is_line_break(wchar_t c) {
-    return c == L'\n' || c == L'\r';
-}
-
-// Splits the text at its line breaks (CR LF, LF, CR) and long lines into pieces.
-void index_lines(view_state& state) {
-    const std::wstring_view text = state.text;
-    state.starts.assign(1, 0);
-    std::size_t piece = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const wchar_t c = text[at];
-        if (is_line_break(c)) {
-            if (c == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') {
-                ++at;
-            }
-            piece = at + 1;
-            state.starts.push_back(piece);
-        } else if (at - piece == longest_piece) {
-            // Never between the halves of a surrogate pair.
-            piece = IS_LOW_SURROGATE(c) ? at - 1 : at;
-            state.starts.push_back(piece);
-        }
-    }
-}
-
-std::size_t line_count(const view_state& state) {
-    return state.starts.size();
-}
-
-// The characters of a line, without its line break.
-std::pair<std::size_t, std::size_t> line_span(const view_state& state, std::size_t line) {
-    const std::size_t start = state.starts[line];
-    std::size_t end = line + 1 < state.starts.size() ? state.starts[line + 1] : state.text.size();
-    while (end > start && is_line_break(state.text[end - 1])) {
-        --end;
-    }
-    return {start, end};
-}
-
-std::wstring_view line_text(const view_state& state, std::size_t line) {
-    const auto [start, end] = line_span(state, line);
-    return state.text.substr(start, end - start);
-}
-
-bool ends_with_break(const view_state& state, std::size_t line) {
-    const std::size_t next =
-        line + 1 < state.starts.size() ? state.starts[line + 1] : state.text.size();
-    return next > 0 && next <= state.text.size() && is_line_break(state.text[next - 1]);
 }
 
 // The width of the first count characters of text, tabs expanded from its start.
@@ -131,7 +76,7 @@ std::size_t rows_in_sight(HWND view, const view_state& state) {
 
 std::size_t highest_top(HWND view, const view_state& state) {
     const std::size_t rows = rows_in_sight(view, state);
-    return line_count(state) > rows ? line_count(state) - rows : 0;
+    return state.lines.count() > rows ? state.lines.count() - rows : 0;
 }
 
 int furthest_left(HWND view, const view_state& state) {
@@ -144,7 +89,7 @@ void update_scroll_bars(HWND view, view_state& state) {
     SCROLLINFO vertical{};
     vertical.cbSize = sizeof(vertical);
     vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    vertical.nMax = static_cast<int>(std::min<std::size_t>(line_count(state) - 1, INT32_MAX));
+    vertical.nMax = static_cast<int>(std::min<std::size_t>(state.lines.count() - 1, INT32_MAX));
     vertical.nPage =
         static_cast<UINT>(std::min<std::size_t>(rows_in_sight(view, state), INT32_MAX));
     vertical.nPos = static_cast<int>(std::min<std::size_t>(state.top, INT32_MAX));
@@ -181,33 +126,22 @@ void measure_font(HWND view, view_state& state) {
     state.padding = std::max(1, state.letter_width / 2);
     // The scroll range starts from the line with the most characters and grows as wider lines
     // come into sight: measuring every line is what makes an edit control slow.
-    std::wstring_view longest;
-    for (std::size_t line = 0; line < line_count(state); ++line) {
-        if (const std::wstring_view text = line_text(state, line); text.size() > longest.size()) {
-            longest = text;
-        }
-    }
+    const std::wstring_view longest = state.lines.longest();
     const font_dc dc(view, state.font);
     state.widest = extent(dc.get(), longest, longest.size());
 }
 
-// The line a character position is on: at a piece boundary, the later piece.
-std::size_t line_of(const view_state& state, std::size_t position) {
-    const auto after = std::upper_bound(state.starts.begin(), state.starts.end(), position);
-    return static_cast<std::size_t>(after - state.starts.begin()) - 1;
-}
-
 // Pixels from the start of its line to a character position.
 int column_of(HWND view, const view_state& state, std::size_t position) {
-    const std::size_t line = line_of(state, position);
+    const std::size_t line = state.lines.line_of(position);
     const font_dc dc(view, state.font);
-    return extent(dc.get(), line_text(state, line), position - state.starts[line]);
+    return extent(dc.get(), state.lines.line(line), position - state.lines.start(line));
 }
 
 // The character position of a line nearest to x pixels from the line's start.
 std::size_t position_in_line(HWND view, const view_state& state, std::size_t line, int x) {
-    const std::wstring_view text = line_text(state, line);
-    const std::size_t start = state.starts[line];
+    const std::wstring_view text = state.lines.line(line);
+    const std::size_t start = state.lines.start(line);
     if (x <= 0 || text.empty()) {
         return start;
     }
@@ -244,7 +178,7 @@ std::size_t position_at(HWND view, const view_state& state, POINT point) {
                                              : -1 - (-row_pixels - 1) / state.line_height;
     const auto line = static_cast<std::size_t>(
         std::clamp<std::int64_t>(static_cast<std::int64_t>(state.top) + row, 0,
-                                 static_cast<std::int64_t>(line_count(state)) - 1));
+                                 static_cast<std::int64_t>(state.lines.count()) - 1));
     return position_in_line(view, state, line, point.x - state.padding + state.left);
 }
 
@@ -253,7 +187,7 @@ void place_caret(HWND view, const view_state& state) {
     if (!state.has_caret) {
         return;
     }
-    const std::size_t line = line_of(state, state.caret);
+    const std::size_t line = state.lines.line_of(state.caret);
     const std::int64_t row = static_cast<std::int64_t>(line) - static_cast<std::int64_t>(state.top);
     const bool in_sight = row >= 0 && row < static_cast<std::int64_t>(rows_in_sight(view, state));
     const int x = state.padding - state.left + column_of(view, state, state.caret);
@@ -264,56 +198,6 @@ void place_caret(HWND view, const view_state& state) {
         SetCaretPos(-state.line_height * 4, -state.line_height * 4);
     }
 }
-
-// A bitmap the size of the view to draw into, so that a repaint never flickers.
-class off_screen {
-public:
-    off_screen(HDC target, int width, int height)
-        : dc_(CreateCompatibleDC(target)),
-          bitmap_(CreateCompatibleBitmap(target, std::max(1, width), std::max(1, height))) {
-        if (dc_ == nullptr || bitmap_ == nullptr) {
-            release();
-            throw system_failure(ERROR_NOT_ENOUGH_MEMORY);
-        }
-        previous_ = SelectObject(dc_, bitmap_);
-    }
-    off_screen(const off_screen&) = delete;
-    off_screen& operator=(const off_screen&) = delete;
-    ~off_screen() { release(); }
-
-    [[nodiscard]] HDC get() const { return dc_; }
-
-private:
-    void release() {
-        if (dc_ != nullptr && previous_ != nullptr) {
-            SelectObject(dc_, previous_);
-        }
-        if (bitmap_ != nullptr) {
-            DeleteObject(bitmap_);
-        }
-        if (dc_ != nullptr) {
-            DeleteDC(dc_);
-        }
-    }
-
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_ = nullptr;
-};
-
-class paint_scope {
-public:
-    explicit paint_scope(HWND window) : window_(window) { BeginPaint(window, &paint_); }
-    paint_scope(const paint_scope&) = delete;
-    paint_scope& operator=(const paint_scope&) = delete;
-    ~paint_scope() { EndPaint(window_, &paint_); }
-
-    [[nodiscard]] HDC get() const { return paint_.hdc; }
-
-private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-};
 
 void draw_run(HDC dc, int origin, int y, std::wstring_view line, std::size_t from, std::size_t to,
               int line_height, bool selected) {
@@ -347,11 +231,12 @@ void paint_lines(HWND view, view_state& state) {
     const int origin = state.padding - state.left;
     int widest = state.widest;
     for (std::size_t line = state.top, row = 0;
-         line < line_count(state) &&
+         line < state.lines.count() &&
          state.padding + static_cast<int>(row) * state.line_height < height;
          ++line, ++row) {
-        const auto [start, end] = line_span(state, line);
-        const std::wstring_view text = state.text.substr(start, end - start);
+        const std::size_t start = state.lines.start(line);
+        const std::size_t end = state.lines.end(line);
+        const std::wstring_view text = state.lines.line(line);
         const int y = state.padding + static_cast<int>(row) * state.line_height;
         const std::size_t from = std::clamp(selected_from, start, end) - start;
         const std::size_t to = std::clamp(selected_to, start, end) - start;
@@ -360,7 +245,7 @@ void paint_lines(HWND view, view_state& state) {
         draw_run(dc, origin, y, text, to, text.size(), state.line_height, false);
         const int text_width = extent(dc, text, text.size());
         // A selected line break shows as a little band after the line, as in an edit control.
-        if (selected_from <= end && selected_to > end && ends_with_break(state, line)) {
+        if (selected_from <= end && selected_to > end && state.lines.ends_with_break(line)) {
             const RECT band{origin + text_width, y, origin + text_width + state.letter_width / 2,
                             y + state.line_height};
             FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -381,15 +266,15 @@ void paint(HWND view, view_state& state) {
 }
 
 void set_selection(HWND view, view_state& state, std::size_t anchor, std::size_t caret) {
-    state.anchor = std::min(anchor, state.text.size());
-    state.caret = std::min(caret, state.text.size());
+    state.anchor = std::min(anchor, state.lines.text().size());
+    state.caret = std::min(caret, state.lines.text().size());
     InvalidateRect(view, nullptr, FALSE);
     place_caret(view, state);
 }
 
 void copy_selection(HWND view, const view_state& state) {
     const auto [from, to] = selection(state);
-    if (from != to && !copy_to_clipboard(view, state.text.substr(from, to - from))) {
+    if (from != to && !copy_to_clipboard(view, state.lines.text().substr(from, to - from))) {
         MessageBeep(MB_ICONWARNING);
     }
 }
@@ -443,7 +328,7 @@ void on_scroll(HWND view, view_state& state, int bar, WPARAM wparam) {
 
 // Scrolls the least that brings the caret into sight.
 void scroll_to_caret(HWND view, view_state& state) {
-    const auto line = static_cast<std::int64_t>(line_of(state, state.caret));
+    const auto line = static_cast<std::int64_t>(state.lines.line_of(state.caret));
     const auto rows = static_cast<std::int64_t>(rows_in_sight(view, state));
     auto top = static_cast<std::int64_t>(state.top);
     if (line < top) {
@@ -470,37 +355,14 @@ void move_caret(HWND view, view_state& state, std::size_t to, bool extend, bool 
     scroll_to_caret(view, state);
 }
 
-// One character back or on, a CR LF and a surrogate pair counting as one.
-std::size_t previous_position(const view_state& state, std::size_t at) {
-    const std::wstring_view text = state.text;
-    if (at == 0) {
-        return 0;
-    }
-    --at;
-    const bool pair = at > 0 && ((text[at] == L'\n' && text[at - 1] == L'\r') ||
-                                 (IS_LOW_SURROGATE(text[at]) && IS_HIGH_SURROGATE(text[at - 1])));
-    return pair ? at - 1 : at;
-}
-
-std::size_t next_position(const view_state& state, std::size_t at) {
-    const std::wstring_view text = state.text;
-    if (at >= text.size()) {
-        return text.size();
-    }
-    const bool pair =
-        at + 1 < text.size() && ((text[at] == L'\r' && text[at + 1] == L'\n') ||
-                                 (IS_HIGH_SURROGATE(text[at]) && IS_LOW_SURROGATE(text[at + 1])));
-    return at + (pair ? 2 : 1);
-}
-
 // The position some lines above or below the caret's, in the column that Up and Down keep.
 std::size_t position_lines_away(HWND view, view_state& state, std::int64_t lines) {
     if (state.caret_column < 0) {
         state.caret_column = column_of(view, state, state.caret);
     }
-    const auto line =
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(line_of(state, state.caret)) + lines, 0,
-                                 static_cast<std::int64_t>(line_count(state)) - 1);
+    const auto line = std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(state.lines.line_of(state.caret)) + lines, 0,
+        static_cast<std::int64_t>(state.lines.count()) - 1);
     return position_in_line(view, state, static_cast<std::size_t>(line), state.caret_column);
 }
 
@@ -511,7 +373,7 @@ void on_key(HWND view, view_state& state, WPARAM key) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const auto [from, to] = selection(state);
-    const std::size_t line = line_of(state, state.caret);
+    const std::size_t line = state.lines.line_of(state.caret);
     switch (key) {
     case VK_UP:
     case VK_DOWN:
@@ -527,18 +389,18 @@ void on_key(HWND view, view_state& state, WPARAM key) {
         break;
     }
     case VK_LEFT:
-        move_caret(view, state, !shift && from != to ? from : previous_position(state, state.caret),
+        move_caret(view, state, !shift && from != to ? from : state.lines.before(state.caret),
                    shift, false);
         break;
     case VK_RIGHT:
-        move_caret(view, state, !shift && from != to ? to : next_position(state, state.caret),
-                   shift, false);
+        move_caret(view, state, !shift && from != to ? to : state.lines.after(state.caret), shift,
+                   false);
         break;
     case VK_HOME:
-        move_caret(view, state, control ? 0 : state.starts[line], shift, false);
+        move_caret(view, state, control ? 0 : state.lines.start(line), shift, false);
         break;
     case VK_END:
-        move_caret(view, state, control ? state.text.size() : line_span(state, line).second, shift,
+        move_caret(view, state, control ? state.lines.text().size() : state.lines.end(line), shift,
                    false);
         break;
     default:
@@ -585,9 +447,9 @@ LRESULT copy_text(const view_state& state, WPARAM capacity, LPARAM buffer) {
     if (capacity == 0 || buffer == 0) {
         return 0;
     }
-    const std::size_t count = std::min<std::size_t>(capacity - 1, state.text.size());
+    const std::size_t count = std::min<std::size_t>(capacity - 1, state.lines.text().size());
     auto* target = reinterpret_cast<wchar_t*>(buffer);
-    std::copy_n(state.text.data(), count, target);
+    std::copy_n(state.lines.text().data(), count, target);
     target[count] = L'\0';
     return static_cast<LRESULT>(count);
 }
@@ -595,8 +457,7 @@ LRESULT copy_text(const view_state& state, WPARAM capacity, LPARAM buffer) {
 LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case set_text_message:
-        state.text = *reinterpret_cast<const std::wstring_view*>(lparam);
-        index_lines(state);
+        state.lines = text_lines(*reinterpret_cast<const std::wstring_view*>(lparam));
         state.top = 0;
         state.left = 0;
         state.anchor = state.caret = 0;
@@ -607,7 +468,7 @@ LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM
         InvalidateRect(view, nullptr, FALSE);
         return 0;
     case line_count_message:
-        return static_cast<LRESULT>(line_count(state));
+        return static_cast<LRESULT>(state.lines.count());
     case top_line_message:
         return static_cast<LRESULT>(state.top);
     case WM_SETFONT:
@@ -621,7 +482,7 @@ LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(state.font);
     case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(state.text.size());
+        return static_cast<LRESULT>(state.lines.text().size());
     case WM_GETTEXT:
         return copy_text(state, wparam, lparam);
     case WM_SETTEXT:
@@ -642,7 +503,7 @@ LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM
             set_selection(view, state, state.caret, state.caret);
         } else {
             const std::size_t end =
-                lparam < 0 ? state.text.size() : static_cast<std::size_t>(lparam);
+                lparam < 0 ? state.lines.text().size() : static_cast<std::size_t>(lparam);
             set_selection(view, state, static_cast<std::size_t>(start), end);
         }
         return 0;
@@ -657,7 +518,7 @@ LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM
         if (wparam == 0x03) { // Ctrl+C
             copy_selection(view, state);
         } else if (wparam == 0x01) { // Ctrl+A
-            set_selection(view, state, 0, state.text.size());
+            set_selection(view, state, 0, state.lines.text().size());
         }
         return 0;
     case WM_KEYDOWN:
