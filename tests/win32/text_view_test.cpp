@@ -265,7 +265,9 @@ TEST_F(text_view_selection, the_keys_move_the_caret_and_shift_extends_the_select
             top_at_end = text_view_top_line(view);
             press_keys({VK_CONTROL}, VK_HOME);
             empty_clipboard();
-            press_keys({VK_CONTROL}, 'C'); // nothing selected now: the whole box
+            // Nothing is selected now, so this copies the whole box; once it has, the keys before
+            // it have been taken.
+            press_keys({VK_CONTROL}, 'C');
             clipboard_once_filled();
             top_at_start = text_view_top_line(view);
             close_box(box);
