@@ -27,4 +27,19 @@ box unexpected_error_box(std::string_view description) {
     return {box_kind::error, std::string(text::error_title), std::move(message)};
 }
 
+box failed_start_box(std::string_view tool, std::string_view description) {
+    std::string named(tool);
+    named.append(": ");
+    named.append(description.empty() ? text::unknown_failure : description);
+    return unexpected_error_box(named);
+}
+
+message_parts split_heading(std::string_view message) {
+    const std::size_t line_end = message.find('\n');
+    if (line_end == std::string_view::npos) {
+        return {message, {}};
+    }
+    return {message.substr(0, line_end), message.substr(line_end + 1)};
+}
+
 } // namespace exe_packer

@@ -22,4 +22,16 @@ box judge_outcome(const run_result& result);
 // The box for a failure to start the tool or to show its result.
 box unexpected_error_box(std::string_view description);
 
+// The box for a tool that could not be started: the description follows the tool's name, so
+// that a user who has not installed it reads what is missing.
+box failed_start_box(std::string_view tool, std::string_view description);
+
+// A box too long for the screen keeps its message's first line in sight as a heading above
+// the rest, which scrolls. A message without a line feed is all heading.
+struct message_parts {
+    std::string_view heading;
+    std::string_view body;
+};
+message_parts split_heading(std::string_view message);
+
 } // namespace exe_packer

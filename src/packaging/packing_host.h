@@ -1,6 +1,7 @@
 // The small interface a front end implements so that the packing flow can run inside it.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +20,20 @@ struct run_result {
     // False when the tool did not exit by itself: killed by a signal, or crashed.
     bool exited_normally = true;
     int exit_status = 0;
-    // What the tool wrote to its standard error, decoded to UTF-8 from the system's encoding.
-    // Invalid sequences and CR line ends that slip through are repaired by the core.
+    // What the tool wrote to its standard error, as UTF-8 (see decode_tool_output). Invalid
+    // sequences and CR line ends that slip through are repaired by the core.
     std::string standard_error;
 };
 
 enum class box_kind { warning, information, error };
+
+// Thrown by run_tool when the tool itself could not be started: not found on the search path,
+// not runnable, or refused by the system when it was started. what() is the platform's own
+// description, in UTF-8; the box puts the tool's name before it.
+class tool_start_failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class packing_host {
 public:
@@ -33,8 +42,9 @@ public:
     virtual packing_fields read_fields() = 0;
 
     // Runs cmd as a child process (cmd[0] is a bare program name to look up on the search
-    // path), drains both of its pipes and waits for it. Throws an exception whose what() is
-    // the platform's description, in UTF-8, when the child cannot be started.
+    // path), drains both of its pipes and waits for it. Throws tool_start_failure when the
+    // tool cannot be started, and any other exception whose what() is the platform's
+    // description, in UTF-8, when something else fails.
     virtual run_result run_tool(const std::vector<std::string>& cmd) = 0;
 
     // Shows a modal box over the main window and returns once it has been dismissed.

@@ -29,6 +29,8 @@ void start_packing(packing_host& host) {
         const box outcome = judge_outcome(host.run_tool(cmd));
         host.show_box(outcome.kind, outcome.title, outcome.message);
         return;
+    } catch (const tool_start_failure& failure) {
+        error = failed_start_box(tool_name, failure.what());
     } catch (const std::exception& failure) {
         error = unexpected_error_box(failure.what());
     } catch (...) {

@@ -47,42 +47,74 @@ constexpr bool is_continuation(std::uint8_t byte) {
     return byte >= 0x80 && byte <= 0xBF;
 }
 
+// The length of the well-formed sequence at the start of bytes, or of its maximal ill-formed
+// subpart, and whether it was well formed.
+struct sequence_read {
+    std::size_t length;
+    bool well_formed;
+};
+
+sequence_read read_sequence(std::string_view bytes) {
+    const sequence_shape shape = shape_of(static_cast<std::uint8_t>(bytes[0]));
+    if (shape.length <= 1) {
+        return {1, shape.length == 1};
+    }
+    // Take as many bytes as still fit the sequence; a shortfall is one maximal subpart.
+    std::size_t taken = 1;
+    while (taken < shape.length && taken < bytes.size()) {
+        const auto byte = static_cast<std::uint8_t>(bytes[taken]);
+        const bool fits = taken == 1 ? (byte >= shape.second_min && byte <= shape.second_max)
+                                     : is_continuation(byte);
+        if (!fits) {
+            break;
+        }
+        ++taken;
+    }
+    return {taken, taken == shape.length};
+}
+
 } // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (static_cast<std::uint8_t>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const sequence_read sequence = read_sequence(bytes.substr(at));
+        if (!sequence.well_formed) {
+            return false;
+        }
+        at += sequence.length;
+    }
+    return true;
+}
+
+std::string decode_tool_output(std::string bytes, const system_decoder& decode_system) {
+    if (is_valid_utf8(bytes)) {
+        return bytes;
+    }
+    return decode_system(bytes);
+}
 
 std::string to_valid_utf8(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const auto lead = static_cast<std::uint8_t>(bytes[at]);
-        const sequence_shape shape = shape_of(lead);
-        if (shape.length == 1) {
+        if (static_cast<std::uint8_t>(bytes[at]) < 0x80) {
             text.push_back(bytes[at]);
             ++at;
             continue;
         }
-        if (shape.length == 0) {
-            text.append(replacement_character);
-            ++at;
-            continue;
-        }
-        // Take as many bytes as still fit the sequence; a shortfall is one maximal subpart.
-        std::size_t taken = 1;
-        while (taken < shape.length && at + taken < bytes.size()) {
-            const auto byte = static_cast<std::uint8_t>(bytes[at + taken]);
-            const bool fits = taken == 1 ? (byte >= shape.second_min && byte <= shape.second_max)
-                                         : is_continuation(byte);
-            if (!fits) {
-                break;
-            }
-            ++taken;
-        }
-        if (taken == shape.length) {
-            text.append(bytes.substr(at, taken));
+        const sequence_read sequence = read_sequence(bytes.substr(at));
+        if (sequence.well_formed) {
+            text.append(bytes.substr(at, sequence.length));
         } else {
             text.append(replacement_character);
         }
-        at += taken;
+        at += sequence.length;
     }
     return text;
 }

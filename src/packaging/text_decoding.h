@@ -1,6 +1,7 @@
 // Turning the bytes a child wrote into text fit for a box.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,19 @@ namespace exe_packer {
 // Returns bytes as UTF-8 with every ill-formed sequence replaced by U+FFFD, one replacement
 // for each maximal ill-formed subpart (the Unicode recommended practice). NUL bytes are kept.
 std::string to_valid_utf8(std::string_view bytes);
+
+// True when bytes are well-formed UTF-8 from the first to the last.
+bool is_valid_utf8(std::string_view bytes);
+
+// Decodes bytes from the system's encoding into UTF-8 (the ANSI code page on Windows, the
+// locale's encoding elsewhere), each undecodable byte as U+FFFD.
+using system_decoder = std::function<std::string(std::string_view bytes)>;
+
+// The tool's standard error as UTF-8. Python writes UTF-8 to a pipe in a C or POSIX locale
+// and, from Python 3.15, everywhere; older ones write the system's encoding. So bytes that are
+// valid UTF-8 as a whole are taken as UTF-8, and anything else is handed to decode_system.
+// The bytes are taken over, so that UTF-8 goes on without a copy.
+std::string decode_tool_output(std::string bytes, const system_decoder& decode_system);
 
 // Every CR LF, and every lone CR, becomes one LF.
 std::string normalise_newlines(std::string_view text);

@@ -16,6 +16,31 @@ inline constexpr int window_height = 220;
 // Width of an entry field, in average characters of its font.
 inline constexpr int entry_width_in_characters = 50;
 
+// A font's average character is the mean width of the Latin letters, rounded as dialog units
+// round it. A CJK font's own average width is about twice that, and 50 of those would push
+// the browse buttons out of the window in a Chinese locale.
+inline constexpr std::string_view average_width_sample =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// sample_width: the width of average_width_sample in the font, in pixels.
+constexpr int average_character_width(int sample_width) {
+    return (sample_width / 26 + 1) / 2;
+}
+
+struct extent {
+    int width;
+    int height;
+
+    bool operator==(const extent&) const = default;
+};
+
+// The window opens at its wanted size, or larger where its grid needs more room, so that no
+// widget lies outside it at its first size.
+constexpr extent first_window_size(extent wanted, extent grid) {
+    return {wanted.width < grid.width ? grid.width : wanted.width,
+            wanted.height < grid.height ? grid.height : wanted.height};
+}
+
 inline constexpr int grid_rows = 4;
 inline constexpr int grid_columns = 3;
 

@@ -64,4 +64,20 @@ std::string build_windows_command_line(const std::vector<std::string>& cmd) {
     return line;
 }
 
+std::size_t utf16_length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) {
+            // A lead byte of four marks a character past U+FFFF: a surrogate pair.
+            units += byte >= 0xF0 ? 2 : 1;
+        }
+    }
+    return units;
+}
+
+bool exceeds_windows_command_line_limit(std::string_view command_line) {
+    return utf16_length(command_line) + 1 > windows_command_line_limit;
+}
+
 } // namespace exe_packer

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace exe_packer {
 
@@ -65,6 +67,42 @@ TEST(unexpected_error, carries_the_description_after_a_line_feed) {
         unexpected_error_box("The system cannot find the file specified.\r\n"),
         (box{box_kind::error, "错误", "发生错误：\nThe system cannot find the file specified.\n"}));
 }
+
+TEST(failed_start, names_the_tool_before_the_description) {
+    EXPECT_EQ(failed_start_box("pyinstaller", "系统找不到指定的文件。"),
+              (box{box_kind::error, "错误", "发生错误：\npyinstaller: 系统找不到指定的文件。"}));
+    EXPECT_EQ(failed_start_box("pyinstaller", ""),
+              (box{box_kind::error, "错误", "发生错误：\npyinstaller: 未知错误"}));
+}
+
+struct heading_case {
+    const char* name;
+    std::string_view message;
+    std::string_view heading;
+    std::string_view body;
+};
+
+void PrintTo(const heading_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class heading : public ::testing::TestWithParam<heading_case> {};
+
+TEST_P(heading, is_the_first_line) {
+    const message_parts parts = split_heading(GetParam().message);
+    EXPECT_EQ(parts.heading, GetParam().heading);
+    EXPECT_EQ(parts.body, GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, heading,
+    ::testing::Values(heading_case{"failure_report", "打包失败！\nINFO: a\nERROR: b\n", "打包失败！",
+                                   "INFO: a\nERROR: b\n"},
+                      heading_case{"empty_report", "打包失败！\n", "打包失败！", ""},
+                      heading_case{"one_line", "打包成功！", "打包成功！", ""},
+                      heading_case{"report_starting_with_a_blank_line", "打包失败！\n\nx",
+                                   "打包失败！", "\nx"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace exe_packer

@@ -23,6 +23,7 @@ public:
     packing_fields fields;
     std::optional<run_result> result; // empty: starting the tool fails
     std::string start_failure = "No such file or directory";
+    bool start_failure_is_the_tools = true; // else some other failure of the run
     int failing_box_calls = 0; // the first this many boxes fail to show
 
     std::vector<std::vector<std::string>> runs;
@@ -36,6 +37,9 @@ public:
 
     run_result run_tool(const std::vector<std::string>& cmd) override {
         runs.push_back(cmd);
+        if (!result && start_failure_is_the_tools) {
+            throw tool_start_failure(start_failure);
+        }
         if (!result) {
             throw std::runtime_error(start_failure);
         }
@@ -126,7 +130,7 @@ TEST(start_packing, failure_shows_the_whole_report) {
     EXPECT_EQ(host.boxes[0].message, expected);
 }
 
-TEST(start_packing, a_tool_that_cannot_start_gives_the_error_box) {
+TEST(start_packing, a_tool_that_cannot_start_gives_the_error_box_naming_it) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
     start_packing(host);
@@ -134,7 +138,18 @@ TEST(start_packing, a_tool_that_cannot_start_gives_the_error_box) {
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, box_kind::error);
     EXPECT_EQ(host.boxes[0].title, "错误");
-    EXPECT_EQ(host.boxes[0].message, "发生错误：\nNo such file or directory");
+    EXPECT_EQ(host.boxes[0].message, "发生错误：\npyinstaller: No such file or directory");
+}
+
+TEST(start_packing, other_failures_of_the_run_are_not_put_on_the_tool) {
+    // A command line that the system would refuse, say: nothing was started.
+    scripted_host host;
+    host.fields = {"a.py", "", "out"};
+    host.start_failure = "The filename or extension is too long.";
+    host.start_failure_is_the_tools = false;
+    start_packing(host);
+    ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_EQ(host.boxes[0].message, "发生错误：\nThe filename or extension is too long.");
 }
 
 TEST(start_packing, a_result_box_that_fails_gives_the_error_box) {

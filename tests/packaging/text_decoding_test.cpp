@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string_view>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -59,6 +61,75 @@ TEST(utf8_repair, leaves_valid_text_alone_and_is_idempotent) {
         EXPECT_EQ(to_valid_utf8(once), once) << "round " << round;
     }
 }
+
+TEST(utf8_validity, agrees_with_the_repair) {
+    // Valid exactly when the repair has nothing to replace; the table above covers each way a
+    // sequence goes wrong.
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        // Mostly well-formed text, with a stray byte now and then.
+        for (int at = 0; at < 16; ++at) {
+            if (byte(random) < 16) {
+                bytes.push_back(static_cast<char>(byte(random)));
+            } else {
+                bytes.append(at % 2 == 0 ? "错" : "a");
+            }
+        }
+        EXPECT_EQ(is_valid_utf8(bytes), to_valid_utf8(bytes) == bytes) << "round " << round;
+    }
+    EXPECT_TRUE(is_valid_utf8(""));
+    EXPECT_TRUE(is_valid_utf8("错误：找不到模块 \xF0\x9F\x93\xA6"));
+    EXPECT_FALSE(is_valid_utf8("ok\xE6\x89"));
+    EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));
+}
+
+struct tool_output_case {
+    const char* name;
+    std::string bytes;
+    bool decoded_from_system;
+};
+
+void PrintTo(const tool_output_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class tool_output : public ::testing::TestWithParam<tool_output_case> {};
+
+TEST_P(tool_output, is_utf8_when_valid_as_a_whole_else_the_system_encoding) {
+    std::vector<std::string> handed_to_system;
+    const std::string decoded =
+        decode_tool_output(GetParam().bytes, [&handed_to_system](std::string_view bytes) {
+            handed_to_system.emplace_back(bytes);
+            return std::string("from the system");
+        });
+    if (GetParam().decoded_from_system) {
+        ASSERT_EQ(handed_to_system.size(), 1U);
+        EXPECT_EQ(handed_to_system[0], GetParam().bytes);
+        EXPECT_EQ(decoded, "from the system");
+    } else {
+        EXPECT_TRUE(handed_to_system.empty());
+        EXPECT_EQ(decoded, GetParam().bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, tool_output,
+    ::testing::Values(
+        tool_output_case{"ascii", "ERROR: Script file 'a.py' does not exist.\r\n", false},
+        tool_output_case{"empty", "", false},
+        // What Python 3.15, or any Python in a C locale, writes for 错误：找不到模块.
+        tool_output_case{"utf8_chinese",
+                         "\xE9\x94\x99\xE8\xAF\xAF\xEF\xBC\x9A\xE6\x89\xBE\xE4\xB8\x8D\xE5\x88"
+                         "\xB0\xE6\xA8\xA1\xE5\x9D\x97",
+                         false},
+        // The same words in GBK, as an older Python writes them on a Chinese Windows.
+        tool_output_case{"gbk_chinese",
+                         "\xB4\xED\xCE\xF3\xA3\xBA\xD5\xD2\xB2\xBB\xB5\xBD\xC4\xA3\xBF\xE9", true},
+        // One bad byte at the very end is enough: the whole report is no UTF-8.
+        tool_output_case{"utf8_then_one_stray_byte", "\xE9\x94\x99\xE8\xAF\xAF\xFF", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct newline_case {
     const char* name;

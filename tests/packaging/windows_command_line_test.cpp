@@ -91,5 +91,25 @@ TEST(windows_command_line, random_vectors_round_trip) {
     }
 }
 
+TEST(windows_command_line, length_is_counted_in_utf16_units) {
+    EXPECT_EQ(utf16_length(""), 0U);
+    EXPECT_EQ(utf16_length("a.py"), 4U);
+    EXPECT_EQ(utf16_length("打包.py"), 5U);
+    EXPECT_EQ(utf16_length("\xF0\x9F\x93\xA6"), 2U); // a surrogate pair
+}
+
+TEST(windows_command_line, limit_counts_the_terminating_nul) {
+    const std::string longest(windows_command_line_limit - 1, 'a');
+    EXPECT_FALSE(exceeds_windows_command_line_limit(longest));
+    EXPECT_TRUE(exceeds_windows_command_line_limit(longest + "a"));
+    // Chinese counts one unit a character, though UTF-8 spends three bytes on it.
+    std::string chinese;
+    for (std::size_t at = 0; at + 1 < windows_command_line_limit; ++at) {
+        chinese.append("包");
+    }
+    EXPECT_FALSE(exceeds_windows_command_line_limit(chinese));
+    EXPECT_TRUE(exceeds_windows_command_line_limit(chinese + "\xF0\x9F\x93\xA6"));
+}
+
 } // namespace
 } // namespace exe_packer
