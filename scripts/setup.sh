@@ -26,7 +26,7 @@ run_packages=(
     cmake ninja-build g++ binutils pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     googletest libgtest-dev
-    xvfb xauth fonts-noto-cjk
+    xvfb xauth fonts-noto-cjk qt6-translations-l10n locales
     python3 python3-venv python3-dev
 )
 test_packages=(
@@ -73,6 +73,19 @@ if ((${#missing[@]} > 0)); then
 else
     echo "setup: system packages for '$mode' are installed"
 fi
+
+# The locales of the program's users, which the window suites run under besides C.UTF-8.
+user_locales=(zh_CN.UTF-8:UTF-8 zh_CN.GB18030:GB18030)
+for entry in "${user_locales[@]}"; do
+    name=${entry%%:*}
+    charmap=${entry#*:}
+    if ! locale -a 2>/dev/null | grep -qixF -- "${name/UTF-8/utf8}"; then
+        echo "setup: generating the locale $name"
+        as_root=()
+        ((EUID == 0)) || as_root=(sudo)
+        "${as_root[@]}" localedef -i "${name%%.*}" -c -f "$charmap" "$name"
+    fi
+done
 
 # The system's Python, which comes with the shared libpython that the packaging tool bundles.
 system_python=/usr/bin/python3
