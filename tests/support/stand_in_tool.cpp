@@ -10,7 +10,12 @@
 //   STAND_IN_CRASH          "segv" for an access violation, "abort" for abort(), "kill" to be
 //                           killed outright (SIGKILL; on Windows, terminated with status 1)
 //   STAND_IN_EXIT           the exit status (default 0)
+//   STAND_IN_GRANDCHILD     "1": first start one more process of its own (a copy of itself that
+//                           only waits STAND_IN_SLEEP_MS), as a real tool starts helpers
+//   STAND_IN_PID_FILE       file that receives "<own pid> <grandchild pid or 0>\n", written
+//                           whole (renamed into place) once both are running, before the wait
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,6 +32,9 @@
 #include <csignal>
 #include <unistd.h>
 #endif
+
+#include <cerrno>
+#include <system_error>
 
 namespace {
 
@@ -100,7 +108,78 @@ void write_standard_output() {
     std::abort();
 }
 
+#ifdef _WIN32
+using process_id = std::uint32_t;
+
+process_id own_id() {
+    return GetCurrentProcessId();
+}
+
+// A copy of this program that inherits nothing and does nothing but wait.
+process_id start_grandchild() {
+    SetEnvironmentVariableW(L"STAND_IN_GRANDCHILD", nullptr);
+    SetEnvironmentVariableW(L"STAND_IN_PID_FILE", nullptr);
+    SetEnvironmentVariableW(L"STAND_IN_RECORD", nullptr);
+    SetEnvironmentVariableW(L"STAND_IN_STDERR", nullptr);
+    SetEnvironmentVariableW(L"STAND_IN_STDOUT_BYTES", nullptr);
+    std::wstring program(MAX_PATH, L'\0');
+    program.resize(GetModuleFileNameW(nullptr, program.data(), MAX_PATH));
+    std::wstring command_line = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started)) {
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
+    }
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return started.dwProcessId;
+}
+#else
+using process_id = long;
+
+process_id own_id() {
+    return static_cast<long>(::getpid());
+}
+
+process_id start_grandchild() {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::system_error(errno, std::generic_category());
+    }
+    if (child == 0) {
+        // Nothing of its parent's pipes: only the wait.
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
+        ::_exit(0);
+    }
+    return static_cast<long>(child);
+}
+#endif
+
+void write_pid_file(process_id grandchild) {
+    const std::string path = env_text("STAND_IN_PID_FILE");
+    if (path.empty()) {
+        return;
+    }
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << own_id() << ' ' << grandchild << '\n';
+    }
+    std::remove(path.c_str());
+    std::rename(partial.c_str(), path.c_str());
+}
+
 int run(const std::vector<std::string>& arguments) {
+    process_id grandchild = 0;
+    if (env_text("STAND_IN_GRANDCHILD") == "1") {
+        grandchild = start_grandchild();
+    }
+    write_pid_file(grandchild);
     record(arguments);
     write_standard_output();
     write_standard_error();
