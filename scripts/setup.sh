@@ -4,14 +4,17 @@
 #
 #   scripts/setup.sh run    build and start the program
 #   scripts/setup.sh test   also every test suite: Windows cross build and Wine, sanitizers,
-#                           fuzzers, the GUI tests' X server and screenshots
+#                           fuzzers, the GUI tests' X server and screenshots, the checks of a
+#                           release
+#   scripts/setup.sh release  what scripts/release.sh needs: both builds and the packing of
+#                           the zip and the Debian package (no virtual environment)
 set -euo pipefail
 
 mode=${1:-run}
 case "$mode" in
-run | test) ;;
+run | test | release) ;;
 *)
-    echo "usage: scripts/setup.sh [run|test]" >&2
+    echo "usage: scripts/setup.sh [run|test|release]" >&2
     exit 2
     ;;
 esac
@@ -35,11 +38,18 @@ test_packages=(
     valgrind
     imagemagick x11-utils xdotool
 )
+# The Windows build, the program's library dependencies for the Debian package, and the
+# checks of what a release holds.
+release_packages=(
+    g++-mingw-w64-x86-64-posix dpkg-dev
+    lintian desktop-file-utils
+)
 
 packages=("${run_packages[@]}")
-if [[ $mode == test ]]; then
-    packages+=("${test_packages[@]}")
-fi
+case "$mode" in
+test) packages+=("${test_packages[@]}" "${release_packages[@]}") ;;
+release) packages+=("${release_packages[@]}") ;;
+esac
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "setup: this is no Debian or Ubuntu system; install the equivalents of these yourself:" >&2
@@ -72,6 +82,11 @@ if ((${#missing[@]} > 0)); then
     "${as_root[@]}" apt-get install -y "${missing[@]}"
 else
     echo "setup: system packages for '$mode' are installed"
+fi
+
+# A release needs neither the test locales nor the packaging tool.
+if [[ $mode == release ]]; then
+    exit 0
 fi
 
 # The locales of the program's users, which the window suites run under besides C.UTF-8.
