@@ -5,6 +5,8 @@
 #   win32  the Windows program, cross-built with mingw-w64, and its tests under Wine
 #   asan   the core and the Qt window under AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz   short bounded libFuzzer runs
+#   release  scripts/release.sh, made again from a copy of the sources elsewhere and compared
+#          byte for byte; the .deb installed, started and removed; the zip's exe under Wine
 #
 # Every suite runs even when an earlier one failed; the script fails when any did.
 set -euo pipefail
@@ -88,7 +90,7 @@ run_workflow() {
 }
 
 started=$SECONDS
-for preset in linux win32 asan fuzz; do
+for preset in linux win32 asan fuzz release; do
     run_workflow "$preset"
 done
 
