@@ -148,4 +148,6 @@ dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$deb_root" "dist/$deb_
 ) | sort -k 2 >dist/SHA256SUMS
 
 echo "release: exe-packer $version in dist/ (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
-(cd dist && ls -l "$zip_name" "$deb_name" SHA256SUMS | awk '{ printf "  %-40s %9d bytes\n", $9, $5 }')
+for file in "$zip_name" "$deb_name" SHA256SUMS; do
+    printf '  %-40s %9d bytes\n' "$file" "$(stat -c %s "dist/$file")"
+done

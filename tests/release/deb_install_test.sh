@@ -33,8 +33,12 @@ fi
 xvfb_pid=
 program_pid=
 cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    if [[ -n $program_pid ]]; then
+        kill "$program_pid" 2>/dev/null || true
+    fi
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+    fi
     if installed; then
         "${apt_get[@]}" purge -y exe-packer >/dev/null 2>&1 || true
     fi
@@ -46,8 +50,10 @@ installed || { echo "deb_install: apt-get did not install exe-packer" >&2; exit 
 files=$(dpkg-query -L exe-packer)
 for file in /usr/bin/exe-packer /usr/share/applications/exe-packer.desktop \
     /usr/share/icons/hicolor/scalable/apps/exe-packer.svg; do
-    grep -qxF "$file" <<<"$files" && [[ -e $file ]] ||
-        { echo "deb_install: $file is not installed" >&2; exit 1; }
+    if ! grep -qxF "$file" <<<"$files" || [[ ! -e $file ]]; then
+        echo "deb_install: $file is not installed" >&2
+        exit 1
+    fi
 done
 
 # An X server of its own; -displayfd says when it is ready and which display it took.
@@ -55,8 +61,13 @@ display_fifo=$(mktemp -u)
 mkfifo "$display_fifo"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_fifo" 2>/dev/null &
 xvfb_pid=$!
-read -r -t 60 display <"$display_fifo"
+display=
+read -r -t 60 display <"$display_fifo" || true
 rm -f "$display_fifo"
+if [[ -z $display ]]; then
+    echo "deb_install: Xvfb did not start" >&2
+    exit 1
+fi
 export DISPLAY=:$display
 
 for locale in C.UTF-8 zh_CN.UTF-8; do
