@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release a second time, from a copy of the same sources in another folder (its name
-# has spaces and Chinese characters), and compares the two byte for byte. On a difference it
-# names the first member of the archives that differs.
+# has spaces and Chinese characters) under another locale, time zone and umask, and compares
+# the two byte for byte. On a difference it names the first member of the archives that
+# differs.
 #
 #   reproducible_test.sh <source tree whose dist/ is made> <folder for the second build>
 set -euo pipefail
@@ -29,8 +30,14 @@ mkdir -p -- "$second_dir"
         tar --create --file=- --no-recursion --null --files-from=-
 ) | tar --extract --file=- --directory="$second_dir"
 
+# The second build on a machine set up otherwise: a Chinese locale, the time zone of Beijing
+# and a stricter umask, none of which may reach the bytes.
 start=$SECONDS
-(cd "$second_dir" && bash scripts/release.sh)
+(
+    cd "$second_dir"
+    umask 077
+    TZ=Asia/Shanghai LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8 bash scripts/release.sh
+)
 echo "reproducible: the second release took $((SECONDS - start)) s"
 
 status=0
