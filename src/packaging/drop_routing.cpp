@@ -62,10 +62,10 @@ std::optional<drop_target> route_drop(std::span<const dropped_item> items,
     }
     const dropped_item& first = items.front();
     if (onto_row && *onto_row < layout::path_rows.size()) {
-        return drop_target{*onto_row, first.path};
+        return drop_target{*onto_row, 0};
     }
     if (const auto row = row_for_item(first)) {
-        return drop_target{*row, first.path};
+        return drop_target{*row, 0};
     }
     return std::nullopt;
 }

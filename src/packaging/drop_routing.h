@@ -17,8 +17,9 @@ struct dropped_item {
 };
 
 struct drop_target {
-    std::size_t row;       // index into layout::path_rows
-    std::string_view path; // the field's whole new text
+    std::size_t row;  // index into layout::path_rows
+    std::size_t item; // the item whose path, exactly as the front end has it, becomes the
+                      // field's whole text
 
     bool operator==(const drop_target&) const = default;
 };

@@ -61,7 +61,7 @@ TEST(drop_beside_the_fields, goes_to_the_field_whose_picker_offers_the_item) {
         EXPECT_EQ(row_for_item(items.front()), row);
         if (row) {
             ASSERT_TRUE(target.has_value());
-            EXPECT_EQ(*target, (drop_target{*row, path}));
+            EXPECT_EQ(*target, (drop_target{*row, 0}));
         } else {
             EXPECT_FALSE(target.has_value());
         }
@@ -73,27 +73,29 @@ TEST(drop_onto_a_field, fills_that_field_with_the_item_whatever_it_is) {
         for (const auto& [path, is_directory, ignored] : beside_cases) {
             SCOPED_TRACE(testing::Message() << row << " " << path);
             const std::vector<dropped_item> items{{path, is_directory}};
-            EXPECT_EQ(route_drop(items, row), (drop_target{row, path}));
+            EXPECT_EQ(route_drop(items, row), (drop_target{row, 0}));
         }
     }
-    // Spaces and a leading dash are the picker's business as much as the drop's: kept.
+    // Nothing is trimmed: a name that ends in a space is no script beside the fields, but
+    // the field it is dropped onto takes it.
     const std::vector<dropped_item> odd{{" -h.py ", false}};
-    EXPECT_EQ(route_drop(odd, icon), (drop_target{icon, " -h.py "}));
+    EXPECT_FALSE(route_drop(odd, std::nullopt).has_value());
+    EXPECT_EQ(route_drop(odd, icon), (drop_target{icon, 0}));
 }
 
 TEST(drop_of_several_items, is_decided_by_the_first) {
     const std::vector<dropped_item> script_first{
         {"/a/app.py", false}, {"/a/logo.ico", false}, {"/a/out", true}};
-    EXPECT_EQ(route_drop(script_first, std::nullopt), (drop_target{script, "/a/app.py"}));
-    EXPECT_EQ(route_drop(script_first, output), (drop_target{output, "/a/app.py"}));
+    EXPECT_EQ(route_drop(script_first, std::nullopt), (drop_target{script, 0}));
+    EXPECT_EQ(route_drop(script_first, output), (drop_target{output, 0}));
 
     const std::vector<dropped_item> folder_first{{"/a/out", true}, {"/a/app.py", false}};
-    EXPECT_EQ(route_drop(folder_first, std::nullopt), (drop_target{output, "/a/out"}));
+    EXPECT_EQ(route_drop(folder_first, std::nullopt), (drop_target{output, 0}));
 
     // A refused first item is not made up for by an accepted second one.
     const std::vector<dropped_item> text_first{{"/a/notes.txt", false}, {"/a/app.py", false}};
     EXPECT_FALSE(route_drop(text_first, std::nullopt).has_value());
-    EXPECT_EQ(route_drop(text_first, script), (drop_target{script, "/a/notes.txt"}));
+    EXPECT_EQ(route_drop(text_first, script), (drop_target{script, 0}));
 }
 
 TEST(drop_of_nothing, is_refused_everywhere) {

@@ -1,7 +1,6 @@
 #include "file_drop.h"
 
 #include "packaging/drop_routing.h"
-#include "utf8_text.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -83,7 +82,7 @@ bool file_drop::eventFilter(QObject* target, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::Drop) {
-        fields_[where->row]->setText(from_utf8(where->path));
+        fields_[where->row]->setText(urls[static_cast<qsizetype>(where->item)].toLocalFile());
     }
     drop.setDropAction(*action);
     drop.accept();
