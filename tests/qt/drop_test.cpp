@@ -368,16 +368,15 @@ private Q_SLOTS:
 
 private:
     // Runs the stand-in window manager's attention watch around one successful run; the
-    // requests it saw before the result box was open.
+    // requests it saw before the result box was mapped.
     QStringList attention_requests_of_a_run() {
         const QString ready = work_.filePath(QStringLiteral("ready-%1").arg(++peers_));
-        const QString stop = work_.filePath(QStringLiteral("stop-%1").arg(peers_));
         const QString result = work_.filePath(QStringLiteral("result-%1").arg(peers_));
         QProcess watcher;
-        watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        watcher.start(x_peer_path,
-                      {QStringLiteral("attention"), QStringLiteral("--ready"), ready,
-                       QStringLiteral("--stop"), stop, QStringLiteral("--result"), result});
+        watcher.setProcessChannelMode(QProcess::ForwardedChannels);
+        watcher.start(x_peer_path, {QStringLiteral("attention"), QStringLiteral("--ready"), ready,
+                                    QStringLiteral("--until-mapped"), QStringLiteral("成功"),
+                                    QStringLiteral("--result"), result});
         if (!watcher.waitForStarted() || !wait_for_file(ready)) {
             return {QStringLiteral("the watcher did not start")};
         }
@@ -388,8 +387,6 @@ private:
         const auto boxes =
             boxes_shown_by([this] { QTest::mouseClick(widgets_.start, Qt::LeftButton); },
                            [&](QWidget&, const shown_box&) {
-                               // The box is open: any request came before it.
-                               touch(stop);
                                report_read = wait_for_file(result);
                                requests =
                                    read_text(result).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -11,11 +11,11 @@
 //     FILE gets one line per answer, "status ACCEPT ACTION", then "dropped ACCEPTED ACTION",
 //     "left" or "timeout".
 //
-//   x_peer attention --ready FILE --stop STOP_FILE --result FILE
+//   x_peer attention --ready FILE --until-mapped TITLE --result FILE
 //     The part of a window manager that marks a window as wanting attention: every request to
 //     add _NET_WM_STATE_DEMANDS_ATTENTION to a window's state is carried out on that window's
-//     _NET_WM_STATE. FILE gets "attention WINDOW TITLE" per request seen before STOP_FILE
-//     appeared, then "end".
+//     _NET_WM_STATE. FILE gets "attention WINDOW TITLE" per request seen before a window titled
+//     TITLE (the result box) was mapped, then "end".
 //
 // Each FILE is written whole (renamed into place), so that a reader never sees half of it.
 // Nothing waits longer than 20 s: past that the peer reports "timeout" and ends.
@@ -621,19 +621,19 @@ void add_state(const x_connection& x, Window window, Atom state) {
 
 int run_attention(const std::vector<std::string>& arguments) {
     std::string ready_file;
-    std::string stop_file;
+    std::string until_title;
     std::string result_file;
     for (std::size_t index = 0; index + 1 < arguments.size(); index += 2) {
         if (arguments[index] == "--ready") {
             ready_file = arguments[index + 1];
-        } else if (arguments[index] == "--stop") {
-            stop_file = arguments[index + 1];
+        } else if (arguments[index] == "--until-mapped") {
+            until_title = arguments[index + 1];
         } else if (arguments[index] == "--result") {
             result_file = arguments[index + 1];
         }
     }
-    if (ready_file.empty() || stop_file.empty() || result_file.empty()) {
-        fail("usage: x_peer attention --ready FILE --stop FILE --result FILE");
+    if (ready_file.empty() || until_title.empty() || result_file.empty()) {
+        fail("usage: x_peer attention --ready FILE --until-mapped TITLE --result FILE");
     }
     x_connection x;
     const Atom net_wm_state = x.atom("_NET_WM_STATE");
@@ -646,39 +646,28 @@ int run_attention(const std::vector<std::string>& arguments) {
     write_whole(ready_file, "ready\n");
 
     std::string report;
-    const auto consider = [&](const XEvent& event) {
-        if (event.type != ClientMessage || event.xclient.message_type != net_wm_state ||
-            event.xclient.data.l[0] != net_wm_state_add) {
-            return;
+    const auto deadline = steady::now() + longest_wait;
+    while (const auto event = x.next_event(deadline)) {
+        // The server keeps each client's requests in order: whatever the program asked before
+        // it mapped the window of that title has been seen by then.
+        if (event->type == MapNotify && title_of(x, event->xmap.window) == until_title) {
+            write_whole(result_file, report + "end\n");
+            return 0;
+        }
+        if (event->type != ClientMessage || event->xclient.message_type != net_wm_state ||
+            event->xclient.data.l[0] != net_wm_state_add) {
+            continue;
         }
         for (const int index : {1, 2}) {
-            if (static_cast<Atom>(event.xclient.data.l[index]) == demands_attention) {
-                add_state(x, event.xclient.window, demands_attention);
-                report += "attention " + hex(event.xclient.window) + ' ' +
-                          title_of(x, event.xclient.window) + '\n';
+            if (static_cast<Atom>(event->xclient.data.l[index]) == demands_attention) {
+                add_state(x, event->xclient.window, demands_attention);
+                report += "attention " + hex(event->xclient.window) + ' ' +
+                          title_of(x, event->xclient.window) + '\n';
             }
         }
-    };
-    const auto deadline = steady::now() + longest_wait;
-    while (!file_exists(stop_file)) {
-        if (steady::now() >= deadline) {
-            write_whole(result_file, report + "timeout\n");
-            return 1;
-        }
-        if (const auto event = x.next_event(deadline, true)) {
-            consider(*event);
-        }
     }
-    // What the server sent before it answers this round trip has arrived: requests made before
-    // the stop file was written are all seen.
-    XSync(x.get(), False);
-    while (XPending(x.get()) > 0) {
-        XEvent event{};
-        XNextEvent(x.get(), &event);
-        consider(event);
-    }
-    write_whole(result_file, report + "end\n");
-    return 0;
+    write_whole(result_file, report + "timeout\n");
+    return 1;
 }
 
 } // namespace
