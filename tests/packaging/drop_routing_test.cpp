@@ -20,7 +20,7 @@ struct beside_case {
     std::optional<std::size_t> row;
 };
 
-const beside_case beside_cases[] = {
+const std::vector<beside_case> beside_cases{
     {"/home/用户/app.py", false, script},
     {"C:\\Users\\用户\\tool.pyw", false, script},
     {"/srv/MAIN.PY", false, script},

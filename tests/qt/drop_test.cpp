@@ -437,7 +437,7 @@ private:
         return read_text(result);
     }
 
-    QString path_of(const QString& item) const {
+    [[nodiscard]] QString path_of(const QString& item) const {
         if (item == QLatin1String("script")) {
             return script_;
         }
@@ -450,7 +450,7 @@ private:
         return text_file_;
     }
 
-    std::vector<std::pair<QString, QPoint>> places_beside_the_fields() const {
+    [[nodiscard]] std::vector<std::pair<QString, QPoint>> places_beside_the_fields() const {
         return {
             {QStringLiteral("first label"), centre_of(*widgets_.labels[0])},
             {QStringLiteral("last label"), centre_of(*widgets_.labels[2])},
@@ -459,12 +459,14 @@ private:
             {QStringLiteral("the empty corner"), QPoint(root_->width() - 4, root_->height() - 4)}};
     }
 
-    QPoint centre_of(const QWidget& widget) const {
+    [[nodiscard]] QPoint centre_of(const QWidget& widget) const {
         return widget.mapTo(root_.get(), widget.rect().center());
     }
 
-    QLineEdit& entry(int row) const { return *widgets_.entries[static_cast<std::size_t>(row)]; }
-    QString text_of(int row) const { return entry(row).text(); }
+    [[nodiscard]] QLineEdit& entry(int row) const {
+        return *widgets_.entries[static_cast<std::size_t>(row)];
+    }
+    [[nodiscard]] QString text_of(int row) const { return entry(row).text(); }
 
     void init_fields() {
         for (QLineEdit* field : widgets_.entries) {

@@ -95,11 +95,11 @@ public:
         }
     }
 
-    Display* get() const { return display_.get(); }
-    Window root() const { return DefaultRootWindow(display_.get()); }
+    [[nodiscard]] Display* get() const { return display_.get(); }
+    [[nodiscard]] Window root() const { return DefaultRootWindow(display_.get()); }
     Atom atom(const char* name) const { return XInternAtom(display_.get(), name, False); }
 
-    std::string atom_name(Atom atom) const {
+    [[nodiscard]] std::string atom_name(Atom atom) const {
         if (atom == None) {
             return "none";
         }
@@ -222,7 +222,7 @@ point parse_point(const std::string& text) {
 struct drag_data {
     std::vector<std::pair<Atom, std::string>> offers;
 
-    const std::string* bytes_for(Atom type) const {
+    [[nodiscard]] const std::string* bytes_for(Atom type) const {
         for (const auto& [offered, bytes] : offers) {
             if (offered == type) {
                 return &bytes;

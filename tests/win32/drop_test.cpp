@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <thread>
 #include <windows.h>
 
@@ -45,7 +46,7 @@ std::string unix_name(const std::filesystem::path& path) {
 }
 
 std::string file_uri(const std::filesystem::path& path) {
-    static constexpr char digits[] = "0123456789ABCDEF";
+    static constexpr std::string_view digits = "0123456789ABCDEF";
     std::string uri = "file://";
     for (const char c : unix_name(path)) {
         const auto byte = static_cast<unsigned char>(c);
@@ -165,9 +166,9 @@ protected:
     }
 
     // x_peer's arguments for a drag over path, dropping files at its end.
-    std::vector<std::string> drop_arguments(const std::vector<POINT>& path,
-                                            const std::vector<std::filesystem::path>& files,
-                                            const std::filesystem::path& result) const {
+    [[nodiscard]] std::vector<std::string>
+    drop_arguments(const std::vector<POINT>& path, const std::vector<std::filesystem::path>& files,
+                   const std::filesystem::path& result) const {
         std::vector<std::string> arguments{"drop", "--result", unix_name(result)};
         for (const POINT at : path) {
             arguments.push_back(position(at));
@@ -192,7 +193,7 @@ protected:
         return read_file(result).value_or("");
     }
 
-    std::filesystem::path path_of(const std::string& item) const {
+    [[nodiscard]] std::filesystem::path path_of(const std::string& item) const {
         if (item == "script") {
             return script_;
         }
@@ -243,7 +244,7 @@ POINT place_of(const std::string& place) {
 }
 
 TEST_F(dropping, goes_beside_the_fields_by_kind_and_onto_a_field_into_it) {
-    const drop_case cases[] = {
+    const std::vector<drop_case> cases{
         {"script onto a label", "label", "script", 0},
         {"icon, upper case, onto a browse button", "browse", "icon", 1},
         {"folder onto the empty area", "empty", "folder", 2},
@@ -333,7 +334,7 @@ public:
         SetForegroundWindow(testing::window().root);
         drain_messages();
     }
-    HWND get() const { return window_; }
+    [[nodiscard]] HWND get() const { return window_; }
 
 private:
     HWND window_;
@@ -395,9 +396,9 @@ protected:
     static std::string x_window_of(HWND window) {
         const auto id =
             reinterpret_cast<std::uintptr_t>(GetPropW(window, L"__wine_x11_whole_window"));
-        char text[32];
-        std::snprintf(text, sizeof(text), "0x%llx", static_cast<unsigned long long>(id));
-        return text;
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "0x%llx", static_cast<unsigned long long>(id));
+        return text.data();
     }
 };
 

@@ -27,7 +27,7 @@ public:
         }
     }
     STGMEDIUM* put() { return &medium_; }
-    HGLOBAL global() const { return medium_.hGlobal; }
+    [[nodiscard]] HGLOBAL global() const { return medium_.hGlobal; }
 
 private:
     STGMEDIUM medium_{};
@@ -43,7 +43,7 @@ public:
             GlobalUnlock(memory_);
         }
     }
-    void* data() const { return data_; }
+    [[nodiscard]] void* data() const { return data_; }
 
 private:
     HGLOBAL memory_;
@@ -137,7 +137,7 @@ private:
     ~root_drop_target() = default;
 
     // The entry field under the pointer, if any.
-    std::optional<std::size_t> row_at(POINTL where) const {
+    [[nodiscard]] std::optional<std::size_t> row_at(POINTL where) const {
         const POINT point{where.x, where.y};
         for (std::size_t row = 0; row < controls_.entries.size(); ++row) {
             RECT bounds{};
