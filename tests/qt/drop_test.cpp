@@ -314,7 +314,13 @@ private Q_SLOTS:
         } else if (place.startsWith(QLatin1String("entry"))) {
             at = centre_of(entry(place.back().digitValue()));
         }
-        // Over the title's label first, then to the place: the target answers each move.
+        QVERIFY2(root_->rect().contains(at),
+                 qPrintable(QStringLiteral("(%1, %2) lies outside the window of %3 x %4")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(root_->width())
+                                .arg(root_->height())));
+        // Over the last label first, then to the place: the target answers each move.
         const QString report = x_drop({centre_of(*widgets_.labels[2]), at}, {path_of(item)});
         const QString answer = row >= 0 ? QStringLiteral("status 1 XdndActionCopy\n")
                                         : QStringLiteral("status 0 none\n");
