@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
 #include <string>
 #include <vector>
@@ -62,17 +63,21 @@ bool file_drop::eventFilter(QObject* target, QEvent* event) {
         return false;
     }
 
-    std::vector<std::string> paths;
-    std::vector<dropped_item> items;
-    paths.reserve(static_cast<std::size_t>(urls.size()));
+    // An item that is no local file (a web link after a file) has no path, and takes no field.
+    QStringList local_paths;
     for (const QUrl& url : urls) {
-        paths.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : std::string());
+        local_paths.append(url.isLocalFile() ? url.toLocalFile() : QString());
     }
-    for (std::size_t index = 0; index < paths.size(); ++index) {
-        const bool is_directory =
-            !paths[index].empty() &&
-            QFileInfo(urls[static_cast<qsizetype>(index)].toLocalFile()).isDir();
-        items.push_back({paths[index], is_directory});
+    std::vector<std::string> utf8_paths;
+    utf8_paths.reserve(static_cast<std::size_t>(local_paths.size()));
+    for (const QString& path : local_paths) {
+        utf8_paths.push_back(path.toStdString());
+    }
+    std::vector<dropped_item> items;
+    for (qsizetype index = 0; index < local_paths.size(); ++index) {
+        const QString& path = local_paths[index];
+        items.push_back({utf8_paths[static_cast<std::size_t>(index)],
+                         !path.isEmpty() && QFileInfo(path).isDir()});
     }
 
     const std::optional<drop_target> where = route_drop(items, row_of(target));
@@ -82,7 +87,7 @@ bool file_drop::eventFilter(QObject* target, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::Drop) {
-        fields_[where->row]->setText(urls[static_cast<qsizetype>(where->item)].toLocalFile());
+        fields_[where->row]->setText(local_paths[static_cast<qsizetype>(where->item)]);
     }
     drop.setDropAction(*action);
     drop.accept();
