@@ -37,6 +37,8 @@ test_packages=(
     clang libclang-rt-14-dev
     valgrind
     imagemagick x11-utils xdotool
+    # x_peer, the other X client of the window suites, and the drag cursor it shows
+    libx11-dev libxfixes-dev libxcursor-dev adwaita-icon-theme
 )
 # The Windows build, the program's library dependencies for the Debian package, and the
 # checks of what a release holds.

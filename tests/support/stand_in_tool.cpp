@@ -7,6 +7,8 @@
 //   STAND_IN_STDOUT_BYTES   how many bytes to write to standard output
 //   STAND_IN_CLOSE_STDERR   "1": close standard error after writing it, then go on
 //   STAND_IN_SLEEP_MS       how long to wait before ending
+//   STAND_IN_WAIT_FOR       a file whose appearance ends the run, after the records are written
+//                           and the sleep (looked for every 10 ms; given up after 60 s)
 //   STAND_IN_CRASH          "segv" for an access violation, "abort" for abort(), "kill" to be
 //                           killed outright (SIGKILL; on Windows, terminated with status 1)
 //   STAND_IN_EXIT           the exit status (default 0)
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -152,8 +155,7 @@ process_id start_grandchild() {
         // Nothing of its parent's pipes: only the wait.
         ::close(STDOUT_FILENO);
         ::close(STDERR_FILENO);
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
         ::_exit(0);
     }
     return static_cast<long>(child);
@@ -174,6 +176,20 @@ void write_pid_file(process_id grandchild) {
     std::rename(partial.c_str(), path.c_str());
 }
 
+// A test that needs the tool running while it acts on the window says when it may end.
+void wait_for_release() {
+    const std::string path = env_text("STAND_IN_WAIT_FOR");
+    if (path.empty()) {
+        return;
+    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::error_code ignored;
+    while (!std::filesystem::exists(std::filesystem::path(path), ignored) &&
+           std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 int run(const std::vector<std::string>& arguments) {
     process_id grandchild = 0;
     if (env_text("STAND_IN_GRANDCHILD") == "1") {
@@ -184,6 +200,7 @@ int run(const std::vector<std::string>& arguments) {
     write_standard_output();
     write_standard_error();
     std::this_thread::sleep_for(std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
+    wait_for_release();
     if (const std::string how = env_text("STAND_IN_CRASH"); !how.empty()) {
         crash(how);
     }

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "file_drop.h"
 #include "packaging/outcome.h"
 #include "packaging/start_packing.h"
 #include "packaging/texts.h"
@@ -67,6 +68,8 @@ main_window::main_window() {
     grid->place(start, layout::start_button_row, layout::start_button_column,
                 layout::start_padding);
     connect(start, &QPushButton::clicked, this, &main_window::start_packing);
+
+    new file_drop(*this, {py_file_path_, icon_file_path_, output_dir_path_});
 }
 
 void main_window::select_py_file() {

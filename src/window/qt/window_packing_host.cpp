@@ -1,5 +1,6 @@
 #include "window_packing_host.h"
 
+#include "attention.h"
 #include "input_blocker.h"
 #include "message_boxes.h"
 #include "tool_process.h"
@@ -29,6 +30,7 @@ packing_fields window_packing_host::read_fields() {
 }
 
 run_result window_packing_host::run_tool(const std::vector<std::string>& cmd) {
+    const attention_when_done attention(root_);
     const input_blocker blocker(root_);
     return run_child(cmd);
 }

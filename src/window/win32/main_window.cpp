@@ -2,6 +2,7 @@
 
 #include "busy_window.h"
 #include "dpi_metrics.h"
+#include "file_drop.h"
 #include "grid_layout.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
@@ -29,7 +30,8 @@ struct window_state {
     unique_font font;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     HWND last_focus = nullptr;
-    bool owned_by_window = false; // freed in WM_NCDESTROY
+    std::unique_ptr<file_drop> drop; // revoked in WM_DESTROY, while root still exists
+    bool owned_by_window = false;    // freed in WM_NCDESTROY
 };
 
 window_state* state_of(HWND root) {
@@ -188,6 +190,15 @@ void on_activate(window_state& state, bool active) {
     SetFocus(state.last_focus != nullptr ? state.last_focus : state.controls.entries[0]);
 }
 
+// A window that cannot take drops still does all the rest; a debugger says why.
+void accept_file_drops(window_state& state) {
+    try {
+        state.drop = std::make_unique<file_drop>(state.controls);
+    } catch (const std::exception& failure) {
+        OutputDebugStringW(to_utf16(failure.what()).c_str());
+    }
+}
+
 LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* state = static_cast<window_state*>(
@@ -224,6 +235,7 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
         }
         return 0;
     case WM_DESTROY:
+        state->drop.reset();
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY: {
@@ -282,6 +294,7 @@ HWND create_main_window(HINSTANCE instance) {
         const SIZE actual = outer_size(owned->dpi);
         SetWindowPos(root, nullptr, 0, 0, actual.cx, actual.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        accept_file_drops(*owned);
     } catch (...) {
         DestroyWindow(root);
         throw;

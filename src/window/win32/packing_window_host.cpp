@@ -1,5 +1,6 @@
 #include "packing_window_host.h"
 
+#include "attention.h"
 #include "child_run.h"
 #include "message_boxes.h"
 #include "path_field.h"
@@ -15,6 +16,7 @@ packing_fields packing_window_host::read_fields() {
 }
 
 run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
+    const attention_when_done attention(controls_.root);
     return run_child(cmd, controls_.root);
 }
 

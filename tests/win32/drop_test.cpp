@@ -1,0 +1,417 @@
+// Files dropped onto the real window from another X client: Wine turns the XDND drop of x_peer
+// into the system's file drop, which the window's OLE drop target takes. Then the finished
+// build that flashes the window when the user is in another one, as Wine shows it to X.
+#include "packaging/texts.h"
+#include "packaging/windows_command_line.h"
+#include "test_environment.h"
+#include "ui_driver.h"
+#include "unique_handle.h"
+#include "wide_text.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string_view>
+#include <thread>
+#include <windows.h>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using steady = std::chrono::steady_clock;
+
+constexpr auto longest_wait = 30s;
+
+const std::string x_peer_program = EXE_PACKER_X_PEER;
+
+// The Unix name Wine gives a Windows path, as another X client must name the file.
+std::string unix_name(const std::filesystem::path& path) {
+    using converter = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<converter>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (convert == nullptr) {
+        return {};
+    }
+    char* name = convert(path.c_str());
+    if (name == nullptr) {
+        return {};
+    }
+    std::string result(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+std::string file_uri(const std::filesystem::path& path) {
+    static constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : unix_name(path)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || byte == '/' || byte == '-' || byte == '.' ||
+            byte == '_' || byte == '~') {
+            uri.push_back(c);
+        } else {
+            uri += {'%', digits[byte >> 4], digits[byte & 15]};
+        }
+    }
+    return uri;
+}
+
+// Starts x_peer with arguments; Wine runs a Unix program on its own, without a handle to wait
+// on, so its caller waits for the file x_peer writes.
+bool start_x_peer(const std::vector<std::string>& arguments) {
+    std::vector<std::string> cmd{to_utf8(native_path(x_peer_program))};
+    cmd.insert(cmd.end(), arguments.begin(), arguments.end());
+    std::wstring command_line = to_utf16(build_windows_command_line(cmd));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+        return false;
+    }
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return true;
+}
+
+// Waits for file, handling this thread's messages meanwhile: X events for the window, the
+// drop among them, are handled there.
+bool pump_until_exists(const std::filesystem::path& file) {
+    const auto deadline = steady::now() + longest_wait;
+    std::error_code ignored;
+    while (!std::filesystem::exists(file, ignored)) {
+        if (steady::now() > deadline) {
+            return false;
+        }
+        MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return true;
+}
+
+// The same from a thread with no windows, while the window's own thread is busy elsewhere.
+bool wait_until_exists(const std::filesystem::path& file) {
+    const auto deadline = steady::now() + longest_wait;
+    std::error_code ignored;
+    while (!std::filesystem::exists(file, ignored)) {
+        if (steady::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+POINT centre_of(HWND control) {
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+}
+
+POINT empty_corner() {
+    RECT client{};
+    GetClientRect(window().root, &client);
+    POINT corner{client.right - 4, client.bottom - 4};
+    ClientToScreen(window().root, &corner);
+    return corner;
+}
+
+std::string position(POINT at) {
+    return std::to_string(at.x) + ',' + std::to_string(at.y);
+}
+
+const std::wstring typed = L"typed before";
+
+class dropping : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (x_peer_program.empty()) {
+            GTEST_SKIP() << "x_peer was not built (no Xlib)";
+        }
+        if (unix_name(scratch_.path()).empty()) {
+            GTEST_SKIP() << "not under Wine";
+        }
+        clear_stand_in_settings();
+        script_ = scratch_.path() / L"我的 脚本.py";
+        icon_ = scratch_.path() / L"图标 LOGO.PNG";
+        text_ = scratch_.path() / L"说明.txt";
+        folder_ = scratch_.path() / L"导出 目录";
+        for (const auto& file : {script_, icon_, text_}) {
+            write_file(file, "");
+        }
+        std::filesystem::create_directory(folder_);
+        fill_all(typed);
+    }
+
+    void TearDown() override { fill_all(L""); }
+
+    static void fill_all(const std::wstring& text) {
+        for (const HWND entry : window().entries) {
+            SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+    }
+
+    static std::array<std::wstring, 3> fields() {
+        const auto& entries = window().entries;
+        return {text_of(entries[0]), text_of(entries[1]), text_of(entries[2])};
+    }
+
+    // x_peer's arguments for a drag over path, dropping files at its end.
+    [[nodiscard]] std::vector<std::string>
+    drop_arguments(const std::vector<POINT>& path, const std::vector<std::filesystem::path>& files,
+                   const std::filesystem::path& result) const {
+        std::vector<std::string> arguments{"drop", "--result", unix_name(result)};
+        for (const POINT at : path) {
+            arguments.push_back(position(at));
+        }
+        arguments.emplace_back("--");
+        for (const auto& file : files) {
+            arguments.push_back(file_uri(file));
+        }
+        return arguments;
+    }
+
+    // Drags files from another X client over the positions in turn; the window's answers.
+    std::string x_drop(const std::vector<POINT>& path,
+                       const std::vector<std::filesystem::path>& files) {
+        const auto result = scratch_.path() / (L"drop-" + std::to_wstring(++peers_));
+        if (!start_x_peer(drop_arguments(path, files, result))) {
+            return "x_peer did not start";
+        }
+        if (!pump_until_exists(result)) {
+            return "x_peer did not answer";
+        }
+        return read_file(result).value_or("");
+    }
+
+    [[nodiscard]] std::filesystem::path path_of(const std::string& item) const {
+        if (item == "script") {
+            return script_;
+        }
+        if (item == "icon") {
+            return icon_;
+        }
+        if (item == "folder") {
+            return folder_;
+        }
+        return text_;
+    }
+
+    scratch_directory scratch_;
+    std::filesystem::path script_;
+    std::filesystem::path icon_;
+    std::filesystem::path text_;
+    std::filesystem::path folder_;
+    int peers_ = 0;
+};
+
+const std::string accepted = "status 1 XdndActionCopy\n";
+const std::string refused = "status 0 none\n";
+const std::string dropped = "dropped 1 XdndActionCopy\n";
+const std::string left = "left\n";
+
+struct drop_case {
+    const char* name;
+    std::string place; // "label", "browse", "start", "empty", "entry0", "entry1", "entry2"
+    std::string item;
+    int row; // -1: refused
+};
+
+POINT place_of(const std::string& place) {
+    const auto& controls = window();
+    if (place == "label") {
+        return centre_of(controls.labels[0]);
+    }
+    if (place == "browse") {
+        return centre_of(controls.browse_buttons[1]);
+    }
+    if (place == "start") {
+        return centre_of(controls.start_button);
+    }
+    if (place == "empty") {
+        return empty_corner();
+    }
+    return centre_of(controls.entries[static_cast<std::size_t>(place.back() - '0')]);
+}
+
+TEST_F(dropping, goes_beside_the_fields_by_kind_and_onto_a_field_into_it) {
+    const std::vector<drop_case> cases{
+        {"script onto a label", "label", "script", 0},
+        {"icon, upper case, onto a browse button", "browse", "icon", 1},
+        {"folder onto the empty area", "empty", "folder", 2},
+        {"script onto the start button", "start", "script", 0},
+        {"text file onto a label", "label", "text", -1},
+        {"text file onto the empty area", "empty", "text", -1},
+        {"folder onto the script field", "entry0", "folder", 0},
+        {"text file onto the icon field", "entry1", "text", 1},
+        {"script onto the output field", "entry2", "script", 2},
+    };
+    for (const auto& [name, place, item, row] : cases) {
+        SCOPED_TRACE(name);
+        fill_all(typed);
+        const std::string report = x_drop({place_of(place)}, {path_of(item)});
+        EXPECT_EQ(report, row >= 0 ? accepted + dropped : refused + left);
+        const auto shown = fields();
+        for (int field = 0; field < 3; ++field) {
+            // On Windows the field gets the item's full Windows path.
+            EXPECT_EQ(shown[static_cast<std::size_t>(field)],
+                      field == row ? path_of(item).wstring() : typed)
+                << "field " << field;
+        }
+    }
+}
+
+TEST_F(dropping, of_several_files_the_first_decides) {
+    const auto& controls = window();
+    EXPECT_EQ(x_drop({centre_of(controls.labels[1])}, {text_, script_}), refused + left);
+    EXPECT_EQ(fields(), (std::array<std::wstring, 3>{typed, typed, typed}));
+
+    // Over a label first (accepted), then to the start button: the answer follows the pointer.
+    EXPECT_EQ(x_drop({centre_of(controls.labels[2]), centre_of(controls.start_button)},
+                     {folder_, script_, icon_}),
+              accepted + accepted + dropped);
+    EXPECT_EQ(fields(), (std::array<std::wstring, 3>{typed, typed, folder_.wstring()}));
+
+    // From refused beside the fields to accepted over one.
+    EXPECT_EQ(
+        x_drop({centre_of(controls.labels[0]), centre_of(controls.entries[0])}, {text_, script_}),
+        refused + accepted + dropped);
+    EXPECT_EQ(fields(), (std::array<std::wstring, 3>{text_.wstring(), typed, folder_.wstring()}));
+}
+
+TEST_F(dropping, is_refused_while_the_tool_runs) {
+    const auto release = scratch_.path() / L"release";
+    const auto result = scratch_.path() / L"busy-drop";
+    const scoped_variable path{L"PATH", stand_in_directory().wstring() + L";" +
+                                            variable(L"PATH").value_or(L"")};
+    const scoped_variable wait{L"STAND_IN_WAIT_FOR", release.wstring()};
+    fill_all(L"");
+    const std::wstring script_text = L"app.py";
+    const std::wstring output_text = L"dist";
+    SendMessageW(window().entries[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(script_text.c_str()));
+    SendMessageW(window().entries[2], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(output_text.c_str()));
+
+    bool peer_started = false;
+    bool peer_answered = false;
+    std::vector<seen_box> boxes;
+    press(window().start_button, {read_box(boxes)}, [&] {
+        peer_started = start_x_peer(drop_arguments(
+            {centre_of(window().labels[0]), centre_of(window().entries[1])}, {script_}, result));
+        peer_answered = peer_started && wait_until_exists(result);
+        write_file(release, "");
+    });
+    ASSERT_TRUE(peer_started);
+    ASSERT_TRUE(peer_answered);
+    EXPECT_EQ(read_file(result).value_or(""), refused + refused + left);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, to_utf16(text::success_message));
+    EXPECT_EQ(fields(), (std::array<std::wstring, 3>{script_text, L"", output_text}));
+
+    // Taken again once the run is over.
+    EXPECT_EQ(x_drop({centre_of(window().entries[1])}, {icon_}), accepted + dropped);
+    EXPECT_EQ(text_of(window().entries[1]), icon_.wstring());
+}
+
+// Another top-level window of this program, which takes the foreground when asked to.
+class other_window {
+public:
+    other_window()
+        : window_(CreateWindowExW(0, L"STATIC", L"另一个窗口", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  700, 600, 200, 100, nullptr, nullptr, nullptr, nullptr)) {}
+    other_window(const other_window&) = delete;
+    other_window& operator=(const other_window&) = delete;
+    ~other_window() {
+        DestroyWindow(window_);
+        SetForegroundWindow(testing::window().root);
+        drain_messages();
+    }
+    [[nodiscard]] HWND get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+class asking_attention : public dropping {
+protected:
+    // The stand-in window manager's watch around one successful run, during which the user
+    // turns to switch_to, if given: the requests seen before the result box was mapped, "end"
+    // last.
+    std::string requests_of_a_run(HWND switch_to) {
+        const auto ready = scratch_.path() / L"ready";
+        const auto result = scratch_.path() / L"attention";
+        const auto release = scratch_.path() / L"release";
+        const scoped_variable path{L"PATH", stand_in_directory().wstring() + L";" +
+                                                variable(L"PATH").value_or(L"")};
+        const scoped_variable wait{L"STAND_IN_WAIT_FOR", release.wstring()};
+        if (!start_x_peer({"attention", "--ready", unix_name(ready), "--until-mapped",
+                           std::string(text::success_title), "--result", unix_name(result)}) ||
+            !pump_until_exists(ready)) {
+            return "the watcher did not start";
+        }
+        fill_all(L"");
+        const std::wstring script_text = L"app.py";
+        const std::wstring output_text = L"dist";
+        SendMessageW(window().entries[0], WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(script_text.c_str()));
+        SendMessageW(window().entries[2], WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(output_text.c_str()));
+        std::vector<seen_box> boxes;
+        bool reported = false;
+        HWND foreground_at_end = nullptr;
+        const modal_handler read_then_close = read_box(boxes);
+        // The press itself brings root to the front, as a click would.
+        press(window().start_button, {[&](HWND box) {
+                  reported = wait_until_exists(result);
+                  read_then_close(box);
+              }},
+              [&] {
+                  if (switch_to != nullptr) {
+                      SetForegroundWindow(switch_to);
+                      const auto deadline = steady::now() + longest_wait;
+                      while (GetForegroundWindow() != switch_to && steady::now() < deadline) {
+                          std::this_thread::sleep_for(10ms);
+                      }
+                  }
+                  foreground_at_end = GetForegroundWindow();
+                  write_file(release, "");
+              });
+        if (foreground_at_end != (switch_to != nullptr ? switch_to : window().root)) {
+            return "the foreground was not where the test put it";
+        }
+        if (boxes.size() != 1 || boxes[0].text != to_utf16(text::success_message) || !reported) {
+            return "no report";
+        }
+        return read_file(result).value_or("");
+    }
+
+    static std::string x_window_of(HWND window) {
+        const auto id =
+            reinterpret_cast<std::uintptr_t>(GetPropW(window, L"__wine_x11_whole_window"));
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "0x%llx", static_cast<unsigned long long>(id));
+        return text.data();
+    }
+};
+
+TEST_F(asking_attention, a_build_that_ends_behind_another_window_flashes_it) {
+    const other_window other;
+    const std::string requests = requests_of_a_run(other.get());
+    EXPECT_EQ(requests, "attention " + x_window_of(window().root) + ' ' +
+                            std::string(text::window_title) + "\nend\n");
+}
+
+TEST_F(asking_attention, a_build_that_ends_in_front_asks_for_nothing) {
+    EXPECT_EQ(requests_of_a_run(nullptr), "end\n");
+}
+
+} // namespace
+} // namespace exe_packer::win32::testing
