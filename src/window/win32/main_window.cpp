@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "busy_window.h"
+#include "close_request.h"
 #include "dpi_metrics.h"
 #include "grid_layout.h"
 #include "packaging/texts.h"
@@ -29,7 +30,26 @@ struct window_state {
     unique_font font;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     HWND last_focus = nullptr;
+    bool in_action = false;       // a button's action is running
     bool owned_by_window = false; // freed in WM_NCDESTROY
+};
+
+// Marks the time a button's action runs: a request to close the window meanwhile waits for
+// its end, so that the window is never destroyed under the action's feet.
+class action_scope {
+public:
+    explicit action_scope(window_state& state) : state_(state) { state_.in_action = true; }
+    action_scope(const action_scope&) = delete;
+    action_scope& operator=(const action_scope&) = delete;
+    ~action_scope() {
+        state_.in_action = false;
+        if (close_requested(state_.controls.root)) {
+            PostMessageW(state_.controls.root, WM_CLOSE, 0, 0);
+        }
+    }
+
+private:
+    window_state& state_;
 };
 
 window_state* state_of(HWND root) {
@@ -149,6 +169,7 @@ void on_command(window_state& state, int id) {
         // A click that reaches a disabled window (posted to a button, say) does nothing.
         return;
     }
+    const action_scope action(state);
     switch (id) {
     case first_browse_id:
         select_py_file(controls);
@@ -211,8 +232,27 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
         return 0;
     case WM_SETCURSOR:
         if (is_busy(root)) {
+            if (is_close_button_press(root, lparam)) {
+                request_close(root);
+            }
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
             return TRUE;
+        }
+        break;
+    case WM_CLOSE:
+        // The close button, Alt+F4, the taskbar or Task Manager. During an action the request
+        // is kept: a run of the tool ends at once, and the window closes once the action is
+        // over; otherwise the window closes now.
+        if (state->in_action) {
+            request_close(root);
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        // The system would not close a window that is disabled during a run.
+        if ((wparam & 0xFFF0) == SC_CLOSE && state->in_action) {
+            request_close(root);
+            return 0;
         }
         break;
     case WM_DPICHANGED:
@@ -230,6 +270,7 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
         // Freed with the window once create_main_window has handed it over; before that (a
         // window that failed to be created) create_main_window still owns it.
         SetWindowLongPtrW(root, GWLP_USERDATA, 0);
+        forget_close_request(root);
         if (state->owned_by_window) {
             const std::unique_ptr<window_state> owner(state);
         }
