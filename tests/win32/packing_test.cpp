@@ -345,6 +345,16 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
         PostMessageW(controls.start_button, WM_KEYDOWN, VK_SPACE, 0);
         PostMessageW(controls.start_button, WM_KEYUP, VK_SPACE, 0xC0000001);
         PostMessageW(controls.entries[0], WM_CHAR, L'x', 1);
+        // Keys that close or dismiss elsewhere: Escape, Enter, and F4 without Alt.
+        PostMessageW(controls.entries[0], WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(controls.entries[0], WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(controls.start_button, WM_SYSKEYDOWN, VK_F4, 1);
+        // A click on the disabled window away from its close button, as the system reports it.
+        RECT start{};
+        GetWindowRect(controls.start_button, &start);
+        SetCursorPos((start.left + start.right) / 2, (start.top + start.bottom) / 2);
+        SendMessageW(controls.root, WM_SETCURSOR, reinterpret_cast<WPARAM>(controls.root),
+                     MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
         const int before = paints;
         RedrawWindow(controls.root, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
         for (int wait = 0; wait < 500 && paints == before; ++wait) {
@@ -367,7 +377,8 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
     EXPECT_TRUE(painted) << "root must repaint while the tool runs";
     EXPECT_TRUE(answered) << "root must answer messages while the tool runs";
     EXPECT_TRUE(busy_cursor) << "the busy cursor must show over the window while the tool runs";
-    // One run, one box: the second press started nothing, before or after the first ended.
+    // One run, one box: the second press started nothing, before or after the first ended, and
+    // nothing but a request to close gave the run up.
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, w(text::success_message));
     EXPECT_TRUE(IsWindowEnabled(window().root));

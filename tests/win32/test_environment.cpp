@@ -108,7 +108,8 @@ std::wstring failed_start_text(unsigned long code, const std::wstring& file) {
 void clear_stand_in_settings() {
     for (const wchar_t* name :
          {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
-          L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT", L"STAND_IN_CLOSE_STDERR"}) {
+          L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT", L"STAND_IN_CLOSE_STDERR",
+          L"STAND_IN_GRANDCHILD", L"STAND_IN_PID_FILE"}) {
         SetEnvironmentVariableW(name, nullptr);
     }
 }

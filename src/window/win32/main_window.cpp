@@ -16,12 +16,6 @@
 namespace exe_packer::win32 {
 namespace {
 
-constexpr wchar_t window_class_name[] = L"exe-packer.root";
-
-constexpr int first_entry_id = 100;
-constexpr int first_browse_id = 110;
-constexpr int start_button_id = 120;
-
 constexpr DWORD root_style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD root_extended_style = 0;
 
@@ -284,7 +278,7 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
 
 void register_window_class(HINSTANCE instance) {
     WNDCLASSEXW window_class{};
-    if (GetClassInfoExW(instance, window_class_name, &window_class)) {
+    if (GetClassInfoExW(instance, root_class_name, &window_class)) {
         return;
     }
     window_class.cbSize = sizeof(window_class);
@@ -292,7 +286,7 @@ void register_window_class(HINSTANCE instance) {
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    window_class.lpszClassName = window_class_name;
+    window_class.lpszClassName = root_class_name;
     if (RegisterClassExW(&window_class) == 0) {
         throw system_failure(GetLastError());
     }
@@ -307,7 +301,7 @@ HWND create_main_window(HINSTANCE instance) {
     const SIZE size = outer_size(state->dpi);
     const std::wstring title = to_utf16(text::window_title);
     window_state* owned = state.get();
-    HWND root = CreateWindowExW(root_extended_style, window_class_name, title.c_str(), root_style,
+    HWND root = CreateWindowExW(root_extended_style, root_class_name, title.c_str(), root_style,
                                 CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
                                 instance, owned);
     if (root == nullptr) {
