@@ -11,6 +11,7 @@
 #include "wide_text.h"
 #include "window_actions.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace exe_packer::win32 {
@@ -24,6 +25,7 @@ struct window_state {
     unique_font font;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     HWND last_focus = nullptr;
+    layout::extent grid_size{};   // what the grid needs, at dpi
     bool in_action = false;       // a button's action is running
     bool owned_by_window = false; // freed in WM_NCDESTROY
 };
@@ -137,7 +139,9 @@ void lay_out(window_state& state) {
         cell_for(button_size(controls.start_button, font, metrics, state.dpi),
                  layout::start_padding, state.dpi);
 
-    const grid_places places = place_in_grid(cells);
+    const placed_grid grid = place_in_grid(cells);
+    const grid_places& places = grid.places;
+    state.grid_size = grid.size;
     const auto place = [](HWND control, const std::optional<widget_place>& where) {
         MoveWindow(control, where->x, where->y, where->width, where->height, TRUE);
     };
@@ -149,10 +153,14 @@ void lay_out(window_state& state) {
     place(controls.start_button, places[layout::start_button_row][layout::start_button_column]);
 }
 
-// The outer size whose client area is the window's size at dpi.
-SIZE outer_size(UINT dpi) {
-    RECT bounds{0, 0, scale_for_dpi(layout::window_width, dpi),
-                scale_for_dpi(layout::window_height, dpi)};
+// The client size the window is meant to have at dpi: 530 by 220, scaled.
+layout::extent wanted_client_size(UINT dpi) {
+    return {scale_for_dpi(layout::window_width, dpi), scale_for_dpi(layout::window_height, dpi)};
+}
+
+// The outer size whose client area is client at dpi.
+SIZE outer_size(layout::extent client, UINT dpi) {
+    RECT bounds{0, 0, client.width, client.height};
     AdjustWindowRectExForDpi(&bounds, root_style, FALSE, root_extended_style, dpi);
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
@@ -186,8 +194,11 @@ void on_dpi_changed(window_state& state, UINT dpi, const RECT& suggested) {
     state.dpi = dpi;
     state.font = create_message_font(dpi);
     lay_out(state);
+    // Where the system suggests, as large as it suggests, unless the grid needs more.
+    const SIZE needed = outer_size(state.grid_size, dpi);
     SetWindowPos(state.controls.root, nullptr, suggested.left, suggested.top,
-                 suggested.right - suggested.left, suggested.bottom - suggested.top,
+                 std::max<int>(suggested.right - suggested.left, needed.cx),
+                 std::max<int>(suggested.bottom - suggested.top, needed.cy),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -298,7 +309,7 @@ HWND create_main_window(HINSTANCE instance) {
     register_window_class(instance);
     auto state = std::make_unique<window_state>();
     state->dpi = dpi_of(nullptr);
-    const SIZE size = outer_size(state->dpi);
+    const SIZE size = outer_size(wanted_client_size(state->dpi), state->dpi);
     const std::wstring title = to_utf16(text::window_title);
     window_state* owned = state.get();
     HWND root = CreateWindowExW(root_extended_style, root_class_name, title.c_str(), root_style,
@@ -314,7 +325,11 @@ HWND create_main_window(HINSTANCE instance) {
         owned->dpi = dpi_of(root);
         owned->font = create_message_font(owned->dpi);
         lay_out(*owned);
-        const SIZE actual = outer_size(owned->dpi);
+        // The wanted size, or larger where a font or a language needs more room, so that no
+        // control lies outside the window when it opens.
+        const SIZE actual =
+            outer_size(layout::first_window_size(wanted_client_size(owned->dpi), owned->grid_size),
+                       owned->dpi);
         SetWindowPos(root, nullptr, 0, 0, actual.cx, actual.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     } catch (...) {
