@@ -10,7 +10,7 @@
 # locale gets a prefix made in it, so that no two locales rewrite one registry's regional
 # settings under each other. EXE_PACKER_WINE_DESKTOP=WIDTHxHEIGHT runs the program in a Wine
 # virtual desktop of that size, where Wine draws the window frames itself (for screenshots
-# without a window manager). Without a DISPLAY the program gets an Xvfb server of its own. A
+# without a window manager); EXE_PACKER_WINE_LOG_PIXELS=DPI sets the prefix's DPI (96 is 100 %). Without a DISPLAY the program gets an Xvfb server of its own. A
 # CJK font is linked into the prefix so that the Chinese texts render.
 set -euo pipefail
 
@@ -114,6 +114,11 @@ make_prefix() {
         make_prefix
     fi
 ) 9>"$wine_dir/prefix.lock"
+
+if [[ -n ${EXE_PACKER_WINE_LOG_PIXELS:-} ]]; then
+    "$wine" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD \
+        /d "$EXE_PACKER_WINE_LOG_PIXELS" /f >/dev/null 2>&1
+fi
 
 run_program() {
     local status=0
