@@ -37,8 +37,8 @@ mkdir -p "$out_dir"
 work=$(mktemp -d)
 
 # The virtual desktop grows with the DPI, so that the window and its boxes fit on it.
-desktop_width=$((760 * dpi / 96))
-desktop_height=$((560 * dpi / 96))
+desktop_width=$((1000 * dpi / 96))
+desktop_height=$((720 * dpi / 96))
 
 display_file=$work/display
 Xvfb -displayfd 3 -screen 0 "$((desktop_width + 64))x$((desktop_height + 64))x24" -nolisten tcp \
@@ -114,6 +114,6 @@ shoot "$out_dir/win32-long-failure.png"
 # Close the box with Enter and go back from the start button to the script's browse button,
 # which opens the script picker with its one type filter.
 keys Return
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
 sleep 3
 shoot "$out_dir/win32-picker.png"
