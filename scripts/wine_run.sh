@@ -2,12 +2,16 @@
 # Runs a Windows program of the cross build under Wine, the way ctest does through
 # CMAKE_CROSSCOMPILING_EMULATOR:  scripts/wine_run.sh program.exe [arguments...]
 #
-# The Wine prefix lives in the build tree (build/<preset>/wine/prefix.<caller>). It is made
-# afresh once for each ctest run (all tests of one run share it, in parallel too) and once for
-# each calling shell outside ctest; prefixes of callers that have ended are removed. EXE_PACKER_WINE_DESKTOP=WIDTHxHEIGHT runs the program in a Wine virtual
-# desktop of that size, where Wine draws the window frames itself (for screenshots without a
-# window manager). Without a DISPLAY the program gets an Xvfb server of its own. A CJK font
-# is linked into the prefix so that the Chinese texts render.
+# The Wine prefix lives in the build tree (build/<preset>/wine/prefix.<caller>.<locale>). It is
+# made afresh once for each ctest run and locale (all tests of one run in one locale share it,
+# in parallel too) and once for each calling shell outside ctest; prefixes of callers that have
+# ended are removed. Wine takes its locale, and with it the ANSI code page and the language of
+# its own texts, from LC_ALL, LC_CTYPE or LANG (zh_CN.UTF-8: code page 936, Chinese); each
+# locale gets a prefix made in it, so that no two locales rewrite one registry's regional
+# settings under each other. EXE_PACKER_WINE_DESKTOP=WIDTHxHEIGHT runs the program in a Wine
+# virtual desktop of that size, where Wine draws the window frames itself (for screenshots
+# without a window manager); EXE_PACKER_WINE_LOG_PIXELS=DPI sets the prefix's DPI (96 is 100 %). Without a DISPLAY the program gets an Xvfb server of its own. A
+# CJK font is linked into the prefix so that the Chinese texts render.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -46,7 +50,8 @@ start_time_of() {
     awk '{print $22}' "/proc/$1/stat" 2>/dev/null || echo 0
 }
 caller="$PPID.$(start_time_of "$PPID")"
-export WINEPREFIX=$wine_dir/prefix.$caller
+locale_name=${LC_ALL:-${LC_CTYPE:-${LANG:-C}}}
+export WINEPREFIX=$wine_dir/prefix.$caller.${locale_name//[^A-Za-z0-9]/_}
 
 font_file=""
 for candidate in /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
@@ -59,11 +64,13 @@ done
 
 # Prefixes whose caller is gone (a process id alone may have been reused: its start time too).
 remove_stale_prefixes() {
-    local prefix owner pid
+    local prefix owner pid started
     for prefix in "$wine_dir"/prefix.*; do
         [[ -d $prefix ]] || continue
         owner=${prefix##*/prefix.}
         pid=${owner%%.*}
+        started=${owner#*.}
+        owner=$pid.${started%%.*}
         if [[ $owner != "$caller" && "$pid.$(start_time_of "$pid")" != "$owner" ]]; then
             WINEPREFIX=$prefix "$wineserver" -k >/dev/null 2>&1 || true
             rm -rf "$prefix"
@@ -107,6 +114,11 @@ make_prefix() {
         make_prefix
     fi
 ) 9>"$wine_dir/prefix.lock"
+
+if [[ -n ${EXE_PACKER_WINE_LOG_PIXELS:-} ]]; then
+    "$wine" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD \
+        /d "$EXE_PACKER_WINE_LOG_PIXELS" /f >/dev/null 2>&1
+fi
 
 run_program() {
     local status=0

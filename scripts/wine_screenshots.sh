@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Screenshots of the Windows build under Wine and Xvfb, for docs/screenshots:
+# Screenshots of the Windows build under Wine and Xvfb, as a Chinese user sees it (zh_CN, code
+# page 936, Wine's own texts in Chinese):
 #   win32-window.png        the main window as it starts
 #   win32-filled.png        the window with a script and an output directory typed in
 #   win32-long-failure.png  the scrolling box of a failed run with a long report
 #   win32-picker.png        the script picker with its type filter
-# Usage: scripts/wine_screenshots.sh [build directory]   (default build/win32)
+# Usage: scripts/wine_screenshots.sh [build directory] [DPI]
+#   build directory  default build/win32
+#   DPI              96 (100 %, the default) writes docs/screenshots; 144 (150 %), 192 (200 %)
+#                    or any other writes <build directory>/screenshots-<DPI>, to look at
+# The window is driven from the keyboard alone, so that the same keys reach the same controls
+# at any DPI. EXE_PACKER_SCREENSHOT_LOCALE picks another locale (default zh_CN.UTF-8).
 set -euo pipefail
 
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=$(realpath "${1:-$root_dir/build/win32}")
+dpi=${2:-96}
 program=$build_dir/src/window/win32/exe-packer.exe
 stand_in_dir=$build_dir/stand_in
-out_dir=$root_dir/docs/screenshots
+if ((dpi == 96)); then
+    out_dir=$root_dir/docs/screenshots
+else
+    out_dir=$build_dir/screenshots-$dpi
+fi
 for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || {
         echo "$0: $tool is needed (xvfb, xdotool, imagemagick)" >&2
@@ -25,8 +36,13 @@ done
 mkdir -p "$out_dir"
 work=$(mktemp -d)
 
+# The virtual desktop grows with the DPI, so that the window and its boxes fit on it.
+desktop_width=$((1000 * dpi / 96))
+desktop_height=$((720 * dpi / 96))
+
 display_file=$work/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "$((desktop_width + 64))x$((desktop_height + 64))x24" -nolisten tcp \
+    3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
 cleanup() {
     [[ -n ${app_pid:-} ]] && kill "$app_pid" 2>/dev/null
@@ -39,7 +55,10 @@ for _ in $(seq 200); do
     sleep 0.05
 done
 export DISPLAY=:$(head -n1 "$display_file")
-export EXE_PACKER_WINE_DESKTOP=760x560
+export EXE_PACKER_WINE_DESKTOP=${desktop_width}x${desktop_height}
+export EXE_PACKER_WINE_LOG_PIXELS=$dpi
+export LANG=${EXE_PACKER_SCREENSHOT_LOCALE:-zh_CN.UTF-8}
+export LC_ALL=$LANG
 
 # The failure the stand-in tool reports, long enough for the scrolling box.
 for line in $(seq 1 120); do
@@ -61,9 +80,15 @@ shoot() {
     local target=$1
     import -window root "$work/full.png"
     # The virtual desktop's plain background is trimmed away.
-    convert "$work/full.png" -crop 760x560+0+0 +repage -bordercolor '#2a6f99' -border 1 \
-        -fuzz 8% -trim +repage "$target"
+    convert "$work/full.png" -crop "${desktop_width}x${desktop_height}+0+0" +repage \
+        -bordercolor '#2a6f99' -border 1 -fuzz 8% -trim +repage "$target"
     echo "wrote $target"
+}
+
+# Wine takes a moment to draw what a key changed; these pauses are for the pictures only.
+keys() {
+    xdotool key --delay 120 "$@"
+    sleep 1
 }
 
 "$root_dir/scripts/wine_run.sh" "$program" >/dev/null 2>&1 &
@@ -75,25 +100,20 @@ done
 sleep 4
 shoot "$out_dir/win32-window.png"
 
-# Type a script and an output directory, then press the start button: clicks at the places of
-# the fields and the button, which the window has near the desktop's top left corner.
-click_at() {
-    xdotool mousemove "$1" "$2" click 1
-    sleep 0.5
-}
-click_at 250 46
+# The first field has the focus; Tab goes on through the browse buttons and the fields in
+# creation order, to the start button.
 xdotool type --delay 30 'C:\work\app.py'
-click_at 250 138
+keys Tab Tab Tab Tab
 xdotool type --delay 30 'C:\work\dist'
 sleep 1
 shoot "$out_dir/win32-filled.png"
-click_at 253 194
-sleep 4
+keys Tab Tab space
+sleep 3
 shoot "$out_dir/win32-long-failure.png"
 
-# Close the box with Enter and open the script picker with its one type filter.
-xdotool key Return
-sleep 1
-click_at 440 46
-sleep 4
+# Close the box with Enter and go back from the start button to the script's browse button,
+# which opens the script picker with its one type filter.
+keys Return
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+sleep 3
 shoot "$out_dir/win32-picker.png"

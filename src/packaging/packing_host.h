@@ -35,6 +35,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Thrown by run_tool when the run was given up because the main window is being closed: the
+// tool and everything it started have been ended, and the program is about to end, so no box
+// follows.
+class run_abandoned : public std::runtime_error {
+public:
+    run_abandoned() : std::runtime_error("the run was given up: the window is closing") {}
+};
+
 class packing_host {
 public:
     virtual ~packing_host() = default;
@@ -43,8 +51,9 @@ public:
 
     // Runs cmd as a child process (cmd[0] is a bare program name to look up on the search
     // path), drains both of its pipes and waits for it. Throws tool_start_failure when the
-    // tool cannot be started, and any other exception whose what() is the platform's
-    // description, in UTF-8, when something else fails.
+    // tool cannot be started, run_abandoned when the window is closed during the run, and any
+    // other exception whose what() is the platform's description, in UTF-8, when something
+    // else fails.
     virtual run_result run_tool(const std::vector<std::string>& cmd) = 0;
 
     // Shows a modal box over the main window and returns once it has been dismissed.

@@ -29,6 +29,9 @@ void start_packing(packing_host& host) {
         const box outcome = judge_outcome(host.run_tool(cmd));
         host.show_box(outcome.kind, outcome.title, outcome.message);
         return;
+    } catch (const run_abandoned&) {
+        // The window is closing: the user asked for no outcome.
+        return;
     } catch (const tool_start_failure& failure) {
         error = failed_start_box(tool_name, failure.what());
     } catch (const std::exception& failure) {

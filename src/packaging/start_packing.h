@@ -6,7 +6,8 @@
 namespace exe_packer {
 
 // Checks the fields, runs the tool and shows exactly one box. Returns once that box has been
-// dismissed. Never changes the fields.
+// dismissed, or with no box at all when the run was given up because the window is closing.
+// Never changes the fields.
 void start_packing(packing_host& host);
 
 } // namespace exe_packer

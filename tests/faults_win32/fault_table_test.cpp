@@ -42,9 +42,11 @@ const field_texts typed{L"C:\\脚本 目录\\hello 世界.py", L"图标.ico", L"
 
 class fault_table : public fault_fixture {
 protected:
+    std::filesystem::path odd_dir() const { return dir(L"odd"); }
+
     void place(tool_place where) {
         const std::wstring rest = L";" + variable(L"PATH").value_or(L"");
-        const auto odd = dir(L"odd");
+        const auto odd = odd_dir();
         std::filesystem::remove_all(odd / L"pyinstaller.exe");
         std::filesystem::remove(odd / L"pyinstaller.bat");
         std::wstring path;
@@ -76,15 +78,23 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
     const std::string report = "Traceback (most recent call last):\r\n  building...\r\n";
     const std::wstring report_lf = L"Traceback (most recent call last):\n  building...\n";
     const std::wstring failure = w(text::failure_message) + L"\n";
-    const std::wstring unexpected = w(text::unexpected_error_message) + L"\n";
     const std::wstring error = w(text::error_title);
     const std::wstring success = w(text::success_title);
 
-    // What invalid bytes become depends on the ANSI code page the system decodes in.
-    const bool utf8_code_page = GetACP() == CP_UTF8;
+    // Not UTF-8, so read in the ANSI code page: in 1252 the two bytes are letters, in 936 (as
+    // Wine has it) and in UTF-8 neither is a character, and each shows as U+FFFD.
     const std::string garbled = "before \xff\xfe end\r\n";
-    const std::wstring garbled_shown =
-        utf8_code_page ? L"before \uFFFD\uFFFD end\n"s : L"before "s + ansi("\xff\xfe") + L" end\n";
+    const std::wstring garbled_shown = [&] {
+        switch (GetACP()) {
+        case 1252:
+            return L"before \u00FF\u00FE end\n"s;
+        case 936:
+        case CP_UTF8:
+            return L"before \uFFFD\uFFFD end\n"s;
+        default:
+            return L"before "s + ansi("\xff\xfe") + L" end\n";
+        }
+    }();
 
     const std::vector<fault_case> cases{
         {"tool missing from the search path",
@@ -92,7 +102,7 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
          "",
          {},
          error,
-         unexpected + system_text(ERROR_FILE_NOT_FOUND),
+         failed_start_text(ERROR_FILE_NOT_FOUND),
          false,
          false},
         {"a file named pyinstaller.exe that is no program",
@@ -100,7 +110,7 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
          "",
          {},
          error,
-         unexpected + system_text(ERROR_BAD_EXE_FORMAT),
+         failed_start_text(ERROR_BAD_EXE_FORMAT, (odd_dir() / L"pyinstaller.exe").wstring()),
          false,
          false},
         {"only a batch file of that name",
@@ -108,7 +118,7 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
          "",
          {},
          error,
-         unexpected + system_text(ERROR_FILE_NOT_FOUND),
+         failed_start_text(ERROR_FILE_NOT_FOUND),
          false,
          false},
         {"a directory named pyinstaller.exe earlier on the search path",

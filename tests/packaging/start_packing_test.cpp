@@ -24,7 +24,7 @@ public:
     std::optional<run_result> result; // empty: starting the tool fails
     std::string start_failure = "No such file or directory";
     bool start_failure_is_the_tools = true; // else some other failure of the run
-    int failing_box_calls = 0; // the first this many boxes fail to show
+    int failing_box_calls = 0;              // the first this many boxes fail to show
 
     std::vector<std::vector<std::string>> runs;
     std::vector<shown_box> boxes;
@@ -150,6 +150,23 @@ TEST(start_packing, other_failures_of_the_run_are_not_put_on_the_tool) {
     start_packing(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].message, "发生错误：\nThe filename or extension is too long.");
+}
+
+TEST(start_packing, a_run_given_up_for_a_closing_window_shows_no_box) {
+    class closed_during_run final : public packing_host {
+    public:
+        int runs = 0;
+        int boxes = 0;
+        packing_fields read_fields() override { return {"a.py", "", "out"}; }
+        run_result run_tool(const std::vector<std::string>&) override {
+            ++runs;
+            throw run_abandoned();
+        }
+        void show_box(box_kind, std::string_view, std::string_view) override { ++boxes; }
+    } host;
+    EXPECT_NO_THROW(start_packing(host));
+    EXPECT_EQ(host.runs, 1);
+    EXPECT_EQ(host.boxes, 0);
 }
 
 TEST(start_packing, a_result_box_that_fails_gives_the_error_box) {

@@ -1,11 +1,14 @@
 // The box for long messages: all of the text, inside the work area, closed by Enter and Esc,
 // copied whole by Ctrl+C; and the system's box for short ones.
 #include "clipboard_reader.h"
+#include "dpi_metrics.h"
 #include "message_boxes.h"
 #include "scrolling_message_box.h"
+#include "text_view.h"
 #include "ui_driver.h"
 #include "wide_text.h"
 
+#include <array>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -109,7 +112,7 @@ TEST(boxes, ctrl_c_copies_the_whole_message_or_the_selection) {
             empty_clipboard();
             PostMessageW(focused_control(), WM_CHAR, 0x03, 1);
             whole = clipboard_once_filled();
-            // Part of the text selected in the edit: only that part.
+            // Part of the text selected in the edit (below the heading): only that part.
             const HWND text = GetDlgItem(box, scrolling_box_text_id);
             SendMessageW(text, EM_SETSEL, 0, 4);
             empty_clipboard();
@@ -119,7 +122,153 @@ TEST(boxes, ctrl_c_copies_the_whole_message_or_the_selection) {
         }});
     EXPECT_NE(whole.find(L"错误\r\n"), std::wstring::npos) << to_utf8(whole);
     EXPECT_NE(whole.find(with_crlf_line_ends(to_utf16(message))), std::wstring::npos);
-    EXPECT_EQ(selection, with_crlf_line_ends(to_utf16(message)).substr(0, 4));
+    const std::wstring shown = with_crlf_line_ends(to_utf16(message));
+    EXPECT_EQ(selection, shown.substr(shown.find(L"\r\n") + 2, 4));
+}
+
+// The program's own box speaks the system's language, as the system's box does: 确定 in Chinese.
+TEST(boxes, the_scrolling_box_has_the_system_boxs_button) {
+    std::vector<std::wstring> buttons;
+    const auto read_button = [&](HWND box) {
+        buttons.push_back(text_of(GetDlgItem(box, IDOK)));
+        close_box(box);
+    };
+    act([&] { show_box(window().root, box_kind::error, "错误", "发生错误：\nshort"); },
+        {read_button});
+    act([&] { show_box(window().root, box_kind::error, "错误", long_message(60)); }, {read_button});
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_FALSE(buttons[0].empty());
+    EXPECT_EQ(buttons[1], buttons[0]);
+    if (GetACP() == 936) {
+        EXPECT_EQ(buttons[1], L"确定");
+    }
+}
+
+// Which lines of the box's scrolling text are in sight: the first, and how many fit.
+struct lines_in_sight {
+    std::size_t first = 0;
+    std::size_t rows = 0;
+    std::size_t count = 0; // lines in all, the empty one after the last line break included
+};
+
+lines_in_sight lines_of_view(HWND text) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0));
+    RECT client{};
+    GetClientRect(text, &client);
+    const auto rows =
+        static_cast<std::size_t>(client.bottom / text_metrics_of(text, font).tmHeight);
+    if (class_of(text) == text_view_class) {
+        return {text_view_top_line(text), rows, text_view_line_count(text)};
+    }
+    return {static_cast<std::size_t>(SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0)), rows,
+            static_cast<std::size_t>(SendMessageW(text, EM_GETLINECOUNT, 0, 0))};
+}
+
+// Waits until the box's text shows its first line: keys pressed on the keyboard arrive in
+// their own time.
+bool first_line_comes_into_sight(HWND text) {
+    for (int wait = 0; wait < 500; ++wait) {
+        if (lines_of_view(text).first == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void press_ctrl_home() {
+    std::array<INPUT, 4> inputs{};
+    const std::array<std::pair<WORD, DWORD>, 4> keys{
+        {{VK_CONTROL, 0}, {VK_HOME, 0}, {VK_HOME, KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}}};
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        inputs[at].type = INPUT_KEYBOARD;
+        inputs[at].ki.wVk = keys[at].first;
+        inputs[at].ki.dwFlags = keys[at].second;
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A report ends with its cause: the box opens on its last line, with 打包失败！ in sight above
+// it as the heading, and the scroll bar and Ctrl+Home lead back to its first line. Both forms:
+// the edit control, and the text view for a report too long for one.
+TEST(boxes, a_long_report_opens_at_its_end_below_its_heading) {
+    struct case_ {
+        const char* name;
+        int lines;
+        const wchar_t* text_class;
+    };
+    const std::vector<case_> cases{{"edit control", 400, L"Edit"},
+                                   {"text view", 8000, text_view_class}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = long_message(c.lines);
+        ASSERT_EQ(to_utf16(message).size() > 256 * 1024, c.text_class == text_view_class);
+        std::wstring text_class;
+        std::wstring heading;
+        bool heading_above = false;
+        bool heading_whole = false;
+        lines_in_sight at_opening;
+        std::wstring last_line_shown;
+        std::size_t first_after_scroll_bar = 1;
+        bool first_after_ctrl_home = false;
+        std::wstring copied;
+        act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
+                const HWND text = GetDlgItem(box, scrolling_box_text_id);
+                const HWND title = GetDlgItem(box, scrolling_box_heading_id);
+                text_class = class_of(text);
+                if (title != nullptr && IsWindowVisible(title)) {
+                    heading = text_of(title);
+                    RECT over{};
+                    RECT under{};
+                    GetWindowRect(title, &over);
+                    GetWindowRect(text, &under);
+                    heading_above = over.bottom <= under.top && over.left == under.left;
+                    const auto font =
+                        reinterpret_cast<HFONT>(SendMessageW(title, WM_GETFONT, 0, 0));
+                    heading_whole =
+                        text_extent_of(title, font, heading.c_str()).cx <= over.right - over.left;
+                }
+                at_opening = lines_of_view(text);
+                // The last line of the report, the one before the empty line after it.
+                if (text_class == L"Edit") {
+                    std::array<wchar_t, 512> line{};
+                    line[0] = static_cast<wchar_t>(line.size());
+                    const auto length = SendMessageW(text, EM_GETLINE, at_opening.count - 2,
+                                                     reinterpret_cast<LPARAM>(line.data()));
+                    last_line_shown.assign(line.data(), static_cast<std::size_t>(length));
+                }
+                // Nothing is selected: Ctrl+C copies the whole box.
+                empty_clipboard();
+                PostMessageW(focused_control(), WM_CHAR, 0x03, 1);
+                copied = clipboard_once_filled();
+                SendMessageW(text, WM_VSCROLL, SB_TOP, 0);
+                first_after_scroll_bar = lines_of_view(text).first;
+                SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
+                // A click into the text gives it the keyboard; then Ctrl+Home.
+                PostMessageW(text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+                PostMessageW(text, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+                press_ctrl_home();
+                first_after_ctrl_home = first_line_comes_into_sight(text);
+                close_box(box);
+            }});
+        EXPECT_EQ(text_class, c.text_class);
+        EXPECT_EQ(heading, L"打包失败！");
+        EXPECT_TRUE(heading_above) << "the heading must stand above the scrolling text";
+        EXPECT_TRUE(heading_whole) << "the heading must not be cut short";
+        // In sight at opening: the report's last line (before the empty one after it).
+        EXPECT_GT(at_opening.first, 0u);
+        EXPECT_LE(at_opening.first, at_opening.count - 2);
+        EXPECT_LT(at_opening.count - 2, at_opening.first + at_opening.rows);
+        if (c.text_class != text_view_class) {
+            EXPECT_EQ(last_line_shown + L"\n",
+                      to_utf16(message.substr(message.rfind('\n', message.size() - 2) + 1)));
+        }
+        EXPECT_EQ(first_after_scroll_bar, 0u);
+        EXPECT_TRUE(first_after_ctrl_home) << "Ctrl+Home must lead to the first line";
+        // The whole message, its heading too, in the system box's copy form.
+        EXPECT_NE(copied.find(L"错误\r\n"), std::wstring::npos) << to_utf8(copied.substr(0, 200));
+        EXPECT_NE(copied.find(with_crlf_line_ends(to_utf16(message))), std::wstring::npos);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The start button against the stand-in tool: what reaches the tool, and the one box that
 // follows every outcome, with the fields as they were.
 #include "packaging/texts.h"
+#include "packaging/windows_command_line.h"
 #include "test_environment.h"
 #include "ui_driver.h"
 #include "wide_text.h"
@@ -202,6 +203,78 @@ TEST_F(packing, outcome_of_a_run_decides_the_box) {
     }
 }
 
+// Python writes its report in UTF-8 to a pipe where the locale or its version says so, and in
+// the ANSI code page otherwise: the box reads either as written.
+TEST_F(packing, a_report_reads_as_written_in_the_code_page_or_in_utf8) {
+    const std::wstring report =
+        L"\u9519\u8BEF\uFF1A\u627E\u4E0D\u5230\u6A21\u5757"; // 错误：找不到模块
+    const std::string gbk = "\xB4\xED\xCE\xF3\xA3\xBA\xD5\xD2\xB2\xBB\xB5\xBD\xC4\xA3\xBF\xE9";
+    // Code page 1252 reads each of those bytes as the Latin-1 letter of the same number.
+    std::wstring gbk_in_1252;
+    for (const char byte : gbk) {
+        gbk_in_1252.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+    }
+    struct case_ {
+        const char* name;
+        std::string bytes;
+        std::wstring shown;
+    };
+    const std::vector<case_> cases{
+        {"GBK", gbk + "\r\n", GetACP() == 936 ? report : gbk_in_1252},
+        {"UTF-8", to_utf8(report) + "\r\n", report},
+    };
+    ASSERT_TRUE(GetACP() == 936 || GetACP() == 1252) << "no case for code page " << GetACP();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stand_in_stderr(c.bytes);
+        const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
+        const auto boxes = run({L"app.py", L"", L"dist"});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, w(text::failure_message) + L"\n" + c.shown + L"\n");
+    }
+}
+
+// Windows takes a command line of at most 32,767 characters with its NUL; Wine would start the
+// tool with a longer one cut short.
+TEST_F(packing, a_command_line_over_the_windows_limit_starts_nothing) {
+    const std::string program = to_utf8((stand_in_directory() / L"pyinstaller.exe").wstring());
+    // The script's length that makes the whole line exactly as long as Windows takes.
+    const std::size_t rest =
+        build_windows_command_line({program, "--onefile", "--noconsole", "--distpath", "dist", ""})
+            .size() -
+        2; // the empty argument's quotes
+    const std::size_t longest_script = windows_command_line_limit - 1 - rest;
+    struct case_ {
+        const char* name;
+        std::size_t script_length;
+        bool runs;
+    };
+    const std::vector<case_> cases{
+        {"at the limit", longest_script, true},
+        {"one past it", longest_script + 1, false},
+        {"far past it", 2 * windows_command_line_limit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(record_);
+        const std::wstring script = L"C:\\" + std::wstring(c.script_length - 6, L'a') + L".py";
+        ASSERT_EQ(script.size(), c.script_length);
+        const auto boxes = run({script, L"", L"dist"});
+        ASSERT_EQ(boxes.size(), 1u);
+        const auto argv = recorded();
+        if (c.runs) {
+            EXPECT_EQ(boxes[0].text, w(text::success_message));
+            ASSERT_TRUE(argv.has_value()) << "the tool did not run";
+            ASSERT_EQ(argv->size(), 6u);
+            EXPECT_EQ(argv->back(), to_utf8(script)) << "the script's path came cut short";
+        } else {
+            EXPECT_EQ(boxes[0].text, w(text::unexpected_error_message) + L"\n" +
+                                         system_text(ERROR_FILENAME_EXCED_RANGE));
+            EXPECT_FALSE(argv.has_value()) << "the tool ran";
+        }
+    }
+}
+
 TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
     // A pyinstaller.exe in the working directory and beside this program, but not on PATH.
     wchar_t module[MAX_PATH] = {};
@@ -238,7 +311,7 @@ TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
         const auto boxes = run({L"app.py", L"", L"dist"});
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, w(text::error_title));
-        EXPECT_EQ(boxes[0].text, w(text::unexpected_error_message) + L"\n" + system_text(c.error));
+        EXPECT_EQ(boxes[0].text, failed_start_text(c.error));
         EXPECT_EQ(boxes[0].icon, system_icon(IDI_ERROR));
         EXPECT_FALSE(recorded().has_value()) << "a planted tool ran";
     }
@@ -272,6 +345,16 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
         PostMessageW(controls.start_button, WM_KEYDOWN, VK_SPACE, 0);
         PostMessageW(controls.start_button, WM_KEYUP, VK_SPACE, 0xC0000001);
         PostMessageW(controls.entries[0], WM_CHAR, L'x', 1);
+        // Keys that close or dismiss elsewhere: Escape, Enter, and F4 without Alt.
+        PostMessageW(controls.entries[0], WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(controls.entries[0], WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(controls.start_button, WM_SYSKEYDOWN, VK_F4, 1);
+        // A click on the disabled window away from its close button, as the system reports it.
+        RECT start{};
+        GetWindowRect(controls.start_button, &start);
+        SetCursorPos((start.left + start.right) / 2, (start.top + start.bottom) / 2);
+        SendMessageW(controls.root, WM_SETCURSOR, reinterpret_cast<WPARAM>(controls.root),
+                     MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
         const int before = paints;
         RedrawWindow(controls.root, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
         for (int wait = 0; wait < 500 && paints == before; ++wait) {
@@ -294,7 +377,8 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
     EXPECT_TRUE(painted) << "root must repaint while the tool runs";
     EXPECT_TRUE(answered) << "root must answer messages while the tool runs";
     EXPECT_TRUE(busy_cursor) << "the busy cursor must show over the window while the tool runs";
-    // One run, one box: the second press started nothing, before or after the first ended.
+    // One run, one box: the second press started nothing, before or after the first ended, and
+    // nothing but a request to close gave the run up.
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, w(text::success_message));
     EXPECT_TRUE(IsWindowEnabled(window().root));

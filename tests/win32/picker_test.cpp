@@ -6,8 +6,10 @@
 #include "wide_text.h"
 
 #include <algorithm>
+#include <array>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shobjidl.h>
 
 namespace exe_packer::win32::testing {
 namespace {
@@ -121,16 +123,87 @@ TEST_F(pickers, each_row_stores_the_chosen_path_over_whatever_was_typed) {
     }
 }
 
-TEST_F(pickers, cancelling_empties_the_field) {
+TEST_F(pickers, cancelling_keeps_the_fields_text) {
+    const std::array<std::wstring, 3> before{L"C:\\before\\path", L"  \u56FE\u6807 typed.ico ",
+                                             L"-out"};
     for (std::size_t row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         const HWND entry = window().entries[row];
-        SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\before\\path"));
+        SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(before[row].c_str()));
         picker_visit visit;
         press(window().browse_buttons[row], {drive_picker(visit)});
         ASSERT_TRUE(visit.seen);
-        EXPECT_EQ(text_of(entry), L"");
+        EXPECT_EQ(text_of(entry), before[row]);
     }
+}
+
+// Stands in for the item dialog's class, for as long as it lives, in this thread's apartment,
+// where COM looks before the registry: every attempt to make a picker fails as it would when
+// the system is out of memory.
+class failing_item_dialog final : public IClassFactory {
+public:
+    failing_item_dialog() {
+        registered_ = SUCCEEDED(CoRegisterClassObject(
+            CLSID_FileOpenDialog, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_));
+    }
+    failing_item_dialog(const failing_item_dialog&) = delete;
+    failing_item_dialog& operator=(const failing_item_dialog&) = delete;
+    ~failing_item_dialog() {
+        if (registered_) {
+            CoRevokeClassObject(cookie_);
+        }
+    }
+    bool registered() const { return registered_; }
+    int attempts() const { return attempts_; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (id == IID_IUnknown || id == IID_IClassFactory) {
+            *object = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    // Lives on the test's stack: the counts do not own it.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID, void** object) override {
+        ++attempts_;
+        *object = nullptr;
+        return E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    DWORD cookie_ = 0;
+    bool registered_ = false;
+    int attempts_ = 0;
+};
+
+TEST_F(pickers, a_picker_that_cannot_open_keeps_the_fields_text) {
+    std::vector<bool> opened(3, false);
+    {
+        failing_item_dialog failing;
+        ASSERT_TRUE(failing.registered());
+        for (std::size_t row = 0; row < 3; ++row) {
+            const HWND entry = window().entries[row];
+            SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\kept.py"));
+            press(window().browse_buttons[row], {[&opened, row](HWND dialog) {
+                      opened[row] = true;
+                      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                  }});
+        }
+        EXPECT_EQ(failing.attempts(), 3) << "each press must have tried to make its picker";
+    }
+    for (std::size_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(opened[row]) << "the picker opened all the same";
+        EXPECT_EQ(text_of(window().entries[row]), L"C:\\kept.py");
+    }
+    // With the stand-in gone again, the picker opens as before.
+    picker_visit visit;
+    press(window().browse_buttons[0], {drive_picker(visit)});
+    EXPECT_TRUE(visit.seen);
 }
 
 // The names the picker's file list shows, read once it has settled.

@@ -87,7 +87,7 @@ std::vector<std::string> split_record(const std::string& record) {
     return arguments;
 }
 
-std::wstring system_text(unsigned long code) {
+std::wstring system_text(unsigned long code, const std::wstring& file) {
     wchar_t buffer[512] = {};
     FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
                    buffer, 512, nullptr);
@@ -95,13 +95,21 @@ std::wstring system_text(unsigned long code) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
         text.pop_back();
     }
+    if (const std::size_t at = text.find(L"%1"); at != std::wstring::npos && !file.empty()) {
+        text.replace(at, 2, file);
+    }
     return text;
+}
+
+std::wstring failed_start_text(unsigned long code, const std::wstring& file) {
+    return L"\u53D1\u751F\u9519\u8BEF\uFF1A\npyinstaller: " + system_text(code, file);
 }
 
 void clear_stand_in_settings() {
     for (const wchar_t* name :
          {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
-          L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT", L"STAND_IN_CLOSE_STDERR"}) {
+          L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT", L"STAND_IN_CLOSE_STDERR",
+          L"STAND_IN_GRANDCHILD", L"STAND_IN_PID_FILE"}) {
         SetEnvironmentVariableW(name, nullptr);
     }
 }

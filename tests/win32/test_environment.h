@@ -41,8 +41,13 @@ std::optional<std::wstring> variable(const std::wstring& name);
 std::filesystem::path stand_in_directory();
 
 // The system's own text for an error code, without its trailing line end: what a box that
-// reports that error must show.
-std::wstring system_text(unsigned long code);
+// reports that error must show. A text that names its file as "%1" names file instead, when
+// one is given.
+std::wstring system_text(unsigned long code, const std::wstring& file = {});
+
+// The box of a tool that could not be started: 发生错误： and the tool's name before the
+// system's text for code.
+std::wstring failed_start_text(unsigned long code, const std::wstring& file = {});
 
 // Removes every variable that steers the stand-in, so that a test starts from its defaults.
 void clear_stand_in_settings();

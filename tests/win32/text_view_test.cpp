@@ -100,11 +100,12 @@ TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) 
         std::string message;
         std::size_t lines; // as the view shows them
     };
+    // The headline stands above the view as the box's heading; the view holds the rest.
     const std::vector<report_case> cases{
-        // The headline, 10,000 lines, and the empty line after the last line break.
-        {"many lines", long_report(10000), 10002},
+        // 10,000 lines, and the empty line after the last line break.
+        {"many lines", long_report(10000), 10001},
         // One line of 300,000 characters, shown in pieces of 1,024.
-        {"one long line", "打包失败！\n" + std::string(300000, 'x'), 1 + 293},
+        {"one long line", "打包失败！\n" + std::string(300000, 'x'), 293},
     };
     UINT wheel_lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &wheel_lines, 0);
@@ -117,11 +118,18 @@ TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) 
         std::size_t top_after_page_down = 0;
         SCROLLINFO at_bottom{};
         std::size_t top_at_bottom = 0;
+        std::size_t top_at_opening = 0;
+        SCROLLINFO at_opening{};
         act([&] { show_box(window().root, box_kind::error, "错误", c.message); }, {[&](HWND box) {
                 seen = read_box_now(box);
                 const HWND view = GetDlgItem(box, scrolling_box_text_id);
                 view_class = class_of(view);
                 lines = text_view_line_count(view);
+                top_at_opening = text_view_top_line(view);
+                at_opening = vertical_scroll_of(view);
+                // From the top, the caret there too, a page down and a turn of the wheel.
+                SendMessageW(view, EM_SETSEL, 0, 0);
+                SendMessageW(view, WM_VSCROLL, SB_TOP, 0);
                 SendMessageW(view, WM_KEYDOWN, VK_NEXT, 1);
                 top_after_page_down = text_view_top_line(view);
                 SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
@@ -135,6 +143,8 @@ TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) 
         EXPECT_TRUE(seen.scrolling);
         EXPECT_TRUE(same_text(seen.text, with_crlf_line_ends(to_utf16(c.message))));
         EXPECT_EQ(lines, c.lines);
+        // It opens at the end of the report.
+        EXPECT_EQ(top_at_opening, c.lines - at_opening.nPage);
         // A page down keeps one line of the page before in sight.
         EXPECT_EQ(top_after_page_down, at_bottom.nPage - 1);
         EXPECT_EQ(top_after_wheel, top_after_page_down + wheel_lines);
@@ -165,12 +175,14 @@ struct view_geometry {
     int padding;
 };
 
-// A report long enough for the text view, and its lines as the view shows them.
+// A report long enough for the text view, and its lines as the view shows them: all but the
+// headline, which is the box's heading.
 class text_view_selection : public ::testing::Test {
 protected:
     const std::string message = long_report(10000);
     const std::wstring shown = with_crlf_line_ends(to_utf16(message));
-    const std::vector<std::wstring> lines = lines_of(shown);
+    const std::wstring body = shown.substr(shown.find(L"\r\n") + 2);
+    const std::vector<std::wstring> lines = lines_of(body);
 };
 
 TEST_F(text_view_selection, the_mouse_selects_and_ctrl_c_copies_the_selection_or_everything) {
@@ -182,6 +194,8 @@ TEST_F(text_view_selection, the_mouse_selects_and_ctrl_c_copies_the_selection_or
     std::size_t top_after_dragging_below = 0;
     act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
             const HWND view = GetDlgItem(box, scrolling_box_text_id);
+            // The box opens at the end of the report; these lines are at its start.
+            SendMessageW(view, WM_VSCROLL, SB_TOP, 0);
             const view_geometry geometry(view);
             const auto row = [&](int line) { return geometry.row(line); };
             const int line_height = geometry.line_height;
@@ -197,7 +211,7 @@ TEST_F(text_view_selection, the_mouse_selects_and_ctrl_c_copies_the_selection_or
                 SendMessageW(view, message, keys, MAKELPARAM(x, y));
             };
 
-            // From the third character of the headline to the fifth.
+            // From the third character of the first line to the fifth.
             mouse(WM_LBUTTONDOWN, MK_LBUTTON, after(2), row(0));
             mouse(WM_MOUSEMOVE, MK_LBUTTON, after(5), row(0));
             mouse(WM_LBUTTONUP, 0, after(5), row(0));
@@ -228,7 +242,7 @@ TEST_F(text_view_selection, the_mouse_selects_and_ctrl_c_copies_the_selection_or
     EXPECT_TRUE(same_text(dragged, lines[0] + L"\r\n" + lines[1]));
     EXPECT_TRUE(same_text(extended,
                           lines[0] + L"\r\n" + lines[1] + L"\r\n" + lines[2] + L"\r\n" + lines[3]));
-    EXPECT_TRUE(same_text(all, shown));
+    EXPECT_TRUE(same_text(all, body));
     EXPECT_NE(nothing_selected.find(L"错误\r\n"), std::wstring::npos);
     EXPECT_NE(nothing_selected.find(shown), std::wstring::npos);
     EXPECT_GE(top_after_dragging_below, 1u);
@@ -243,6 +257,8 @@ TEST_F(text_view_selection, the_keys_move_the_caret_and_shift_extends_the_select
     std::wstring after_the_end;
     act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
             const HWND view = GetDlgItem(box, scrolling_box_text_id);
+            // The box opens at the end of the report; these lines are at its start.
+            SendMessageW(view, WM_VSCROLL, SB_TOP, 0);
             // A click at the start of the second line puts the caret there and the focus here.
             const LPARAM second_line = MAKELPARAM(0, view_geometry(view).row(1));
             SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, second_line);

@@ -61,6 +61,10 @@ seen_box read_box_now(HWND box) {
         text != nullptr && (class_of(text) == L"Edit" || class_of(text) == text_view_class)) {
         seen.scrolling = true;
         seen.text = text_of(text);
+        if (const HWND heading = GetDlgItem(box, scrolling_box_heading_id); heading != nullptr) {
+            seen.heading = text_of(heading);
+            seen.text = seen.heading + L"\r\n" + seen.text;
+        }
         seen.icon = reinterpret_cast<HICON>(
             SendMessageW(GetDlgItem(box, scrolling_box_icon_id), STM_GETICON, 0, 0));
     } else {

@@ -18,7 +18,10 @@ const main_window_controls& window();
 // What a box showed when it was found.
 struct seen_box {
     std::wstring title;
-    std::wstring text;      // the message (the system box's static, or the scrolling box's edit)
+    // The whole message: the system box's static, or the scrolling box's heading, CR LF and its
+    // scrolling text.
+    std::wstring text;
+    std::wstring heading;   // the scrolling box's heading, if it shows one
     HICON icon = nullptr;   // the icon the box shows
     bool scrolling = false; // the program's own box for long text
     RECT bounds{};

@@ -41,11 +41,56 @@ TEST(main_window, shows_its_title_texts_and_empty_fields) {
     }
 }
 
-TEST(main_window, client_area_is_530_by_220_scaled_to_its_dpi) {
+// What the grid of a window needs, from where its controls lie: the browse buttons end the
+// widest row, with their padding after them, and the start button ends the last row, with its
+// padding below it.
+layout::extent grid_need(const std::array<RECT, 3>& browse, const RECT& start, UINT dpi) {
+    LONG right = 0;
+    for (const RECT& button : browse) {
+        right = std::max(right, button.right);
+    }
+    return {static_cast<int>(right) + scale_for_dpi(layout::browse_padding.horizontal, dpi),
+            static_cast<int>(start.bottom) + scale_for_dpi(layout::start_padding.vertical, dpi)};
+}
+
+TEST(main_window, opens_at_530_by_220_scaled_unless_its_grid_needs_more) {
+    const auto& w = window();
     RECT client{};
-    GetClientRect(window().root, &client);
-    EXPECT_EQ(client.right - client.left, px(layout::window_width));
-    EXPECT_EQ(client.bottom - client.top, px(layout::window_height));
+    GetClientRect(w.root, &client);
+    std::array<RECT, 3> browse{};
+    for (std::size_t row = 0; row < 3; ++row) {
+        browse[row] = place_of(w.browse_buttons[row]);
+    }
+    const layout::extent wanted{px(layout::window_width), px(layout::window_height)};
+    const layout::extent expected = layout::first_window_size(
+        wanted, grid_need(browse, place_of(w.start_button), dpi_of(w.root)));
+    EXPECT_EQ(client.right - client.left, expected.width);
+    EXPECT_EQ(client.bottom - client.top, expected.height);
+}
+
+// Every control inside the client area, and every text inside its control, in the locale and
+// the font the suite runs in.
+TEST(main_window, clips_nothing) {
+    const auto& w = window();
+    RECT client{};
+    GetClientRect(w.root, &client);
+    for (const HWND control :
+         {w.labels[0], w.entries[0], w.browse_buttons[0], w.labels[1], w.entries[1],
+          w.browse_buttons[1], w.labels[2], w.entries[2], w.browse_buttons[2], w.start_button}) {
+        SCOPED_TRACE(to_utf8(text_of(control)));
+        const RECT place = place_of(control);
+        EXPECT_GE(place.left, client.left);
+        EXPECT_GE(place.top, client.top);
+        EXPECT_LE(place.right, client.right);
+        EXPECT_LE(place.bottom, client.bottom);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        const std::wstring text = text_of(control);
+        if (!text.empty()) {
+            const SIZE extent = text_extent_of(control, font, text.c_str());
+            EXPECT_GE(place.right - place.left, extent.cx);
+            EXPECT_GE(place.bottom - place.top, extent.cy);
+        }
+    }
 }
 
 TEST(main_window, controls_sit_in_a_grid_with_padding_on_both_sides) {
@@ -91,7 +136,8 @@ TEST(main_window, entries_are_fifty_average_characters_wide) {
     const HWND entry = window().entries[0];
     const auto font = reinterpret_cast<HFONT>(SendMessageW(entry, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
-    // The mean advance of the Latin letters, measured here on the edit's own font.
+    // The core's rule for the average character, on the Latin letters measured here in the
+    // edit's own font.
     const HDC dc = GetDC(entry);
     const HGDIOBJ previous = SelectObject(dc, font);
     SIZE letters{};
@@ -99,7 +145,8 @@ TEST(main_window, entries_are_fifty_average_characters_wide) {
                           &letters);
     SelectObject(dc, previous);
     ReleaseDC(entry, dc);
-    const int average = (letters.cx / 26 + 1) / 2;
+    const int average = layout::average_character_width(letters.cx);
+    ASSERT_GT(average, 0);
 
     RECT client{};
     GetClientRect(entry, &client);

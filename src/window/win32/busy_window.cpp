@@ -35,8 +35,27 @@ bool busy_window::is_input_for_window(const MSG& message) const {
            (message.hwnd == root_ || IsChild(root_, message.hwnd));
 }
 
+bool busy_window::is_close_keystroke(const MSG& message) const {
+    // Bit 29 of a key message: the Alt key was down.
+    constexpr LPARAM alt_down = LPARAM{1} << 29;
+    return message.message == WM_SYSKEYDOWN && message.wParam == VK_F4 &&
+           (message.lParam & alt_down) != 0 && is_input_for_window(message);
+}
+
 bool is_busy(HWND root) {
     return GetPropW(root, busy_property) != nullptr;
+}
+
+bool is_close_button_press(HWND root, LPARAM set_cursor_lparam) {
+    if (static_cast<short>(LOWORD(set_cursor_lparam)) != HTERROR ||
+        HIWORD(set_cursor_lparam) != WM_LBUTTONDOWN) {
+        return false;
+    }
+    POINT where{};
+    if (!GetCursorPos(&where)) {
+        return false;
+    }
+    return DefWindowProcW(root, WM_NCHITTEST, 0, MAKELPARAM(where.x, where.y)) == HTCLOSE;
 }
 
 } // namespace exe_packer::win32

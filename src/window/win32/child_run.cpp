@@ -2,9 +2,12 @@
 
 #include "ansi_decoding.h"
 #include "busy_window.h"
+#include "close_request.h"
 #include "output_pipe.h"
+#include "packaging/text_decoding.h"
 #include "packaging/windows_command_line.h"
 #include "system_message.h"
+#include "tool_job.h"
 #include "tool_lookup.h"
 #include "unique_handle.h"
 #include "wide_text.h"
@@ -56,8 +59,10 @@ public:
     explicit child_process(HANDLE process) : process_(process) {}
     child_process(const child_process&) = delete;
     child_process& operator=(const child_process&) = delete;
+    child_process(child_process&&) = default;
+    child_process& operator=(child_process&&) = delete;
     ~child_process() {
-        if (!waited_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+        if (process_ && !waited_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
             TerminateProcess(process_.get(), ERROR_OPERATION_ABORTED);
         }
     }
@@ -80,11 +85,24 @@ HANDLE inheritable_standard_input() {
     return input;
 }
 
-child_process start_child(const std::string& program, const std::vector<std::string>& cmd,
-                          output_pipe& standard_output, output_pipe& standard_error) {
+// The command line for the tool found at program. Windows refuses one over its limit, and Wine
+// would cut it short and run the tool with what is left: it is refused here, before anything
+// starts.
+std::wstring command_line_for(const std::string& program, const std::vector<std::string>& cmd) {
     std::vector<std::string> arguments = cmd;
     arguments.front() = program;
-    std::wstring command_line = to_utf16(build_windows_command_line(arguments));
+    const std::string line = build_windows_command_line(arguments);
+    if (exceeds_windows_command_line_limit(line)) {
+        throw system_failure(ERROR_FILENAME_EXCED_RANGE);
+    }
+    return to_utf16(line);
+}
+
+// Starts the tool suspended, puts it into job and lets it run: whatever it starts is in the job
+// from the first instruction on.
+child_process start_child(const std::string& program, std::wstring command_line,
+                          const tool_job& job, output_pipe& standard_output,
+                          output_pipe& standard_error) {
     const std::wstring application = to_utf16(program);
 
     const HANDLE input = inheritable_standard_input();
@@ -104,22 +122,44 @@ child_process start_child(const std::string& program, const std::vector<std::str
 
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT |
+                        CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT |
                             EXTENDED_STARTUPINFO_PRESENT,
                         nullptr, nullptr, &startup.StartupInfo, &started)) {
+        throw start_failure(GetLastError(), program);
+    }
+    const unique_handle thread(started.hThread);
+    child_process child(started.hProcess);
+    job.assign(child.get());
+    if (ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
         throw system_failure(GetLastError());
     }
-    CloseHandle(started.hThread);
-    return child_process(started.hProcess);
+    return child;
 }
 
-// Handles the messages that have arrived; input for root is dropped, a quit request is kept
-// for the main loop.
-void pump_messages(const busy_window& busy, std::optional<int>& quit_code) {
+// How long the tool's processes may take to go once they have been told to end: the program
+// ends after that in any case, and closing the job ends whatever is left.
+constexpr DWORD most_wait_for_end_ms = 10000;
+
+// The window is closing: the tool and everything it started end now, and no box follows.
+[[noreturn]] void give_up(const tool_job& job, child_process& child) {
+    job.terminate();
+    if (WaitForSingleObject(child.get(), most_wait_for_end_ms) == WAIT_OBJECT_0) {
+        child.mark_waited();
+    }
+    throw run_abandoned();
+}
+
+// Handles the messages that have arrived; input for root is dropped, except Alt+F4, which asks
+// for the window to close; a quit request is kept for the main loop.
+void pump_messages(HWND root, const busy_window& busy, std::optional<int>& quit_code) {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             quit_code = static_cast<int>(message.wParam);
+            continue;
+        }
+        if (busy.is_close_keystroke(message)) {
+            request_close(root);
             continue;
         }
         if (busy.is_input_for_window(message)) {
@@ -130,13 +170,21 @@ void pump_messages(const busy_window& busy, std::optional<int>& quit_code) {
     }
 }
 
+// Bytes the tool wrote in the ANSI code page, as UTF-8.
+std::string from_ansi_code_page(std::string_view bytes) {
+    return decode_code_page(bytes, GetACP());
+}
+
 } // namespace
 
 run_result run_child(const std::vector<std::string>& cmd, HWND root) {
     const std::string program = find_tool(cmd.at(0));
+    std::wstring command_line = command_line_for(program, cmd);
+    const tool_job job;
     output_pipe standard_output(false);
     output_pipe standard_error(true);
-    child_process child = start_child(program, cmd, standard_output, standard_error);
+    child_process child =
+        start_child(program, std::move(command_line), job, standard_output, standard_error);
     standard_output.close_child_end();
     standard_error.close_child_end();
 
@@ -147,6 +195,9 @@ run_result run_child(const std::vector<std::string>& cmd, HWND root) {
         standard_error.start();
         bool exited = false;
         for (;;) {
+            if (close_requested(root)) {
+                give_up(job, child);
+            }
             std::array<HANDLE, 3> waits{};
             std::array<output_pipe*, 3> pipes{};
             DWORD count = 0;
@@ -169,7 +220,7 @@ run_result run_child(const std::vector<std::string>& cmd, HWND root) {
             }
             const DWORD index = woken - WAIT_OBJECT_0;
             if (index == count) {
-                pump_messages(busy, quit_code);
+                pump_messages(root, busy, quit_code);
             } else if (index < count && pipes[index] != nullptr) {
                 pipes[index]->on_event();
             } else if (index < count) {
@@ -190,7 +241,7 @@ run_result run_child(const std::vector<std::string>& cmd, HWND root) {
     }
     // A Windows exit code cannot tell a crash from an exit; a crash's code is never 0.
     return {true, static_cast<int>(exit_code),
-            decode_code_page(standard_error.received(), GetACP())};
+            decode_tool_output(standard_error.take_received(), from_ansi_code_page)};
 }
 
 } // namespace exe_packer::win32

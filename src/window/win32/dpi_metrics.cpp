@@ -1,9 +1,12 @@
 #include "dpi_metrics.h"
 
 #include "device_context.h"
+#include "packaging/window_layout.h"
 #include "system_message.h"
+#include "wide_text.h"
 
 #include <cwchar>
+#include <string>
 
 namespace exe_packer::win32 {
 int scale_for_dpi(int value, UINT dpi) {
@@ -49,9 +52,8 @@ TEXTMETRICW text_metrics_of(HWND window, HFONT font) {
 }
 
 int average_character_width(HWND window, HFONT font) {
-    const SIZE letters =
-        text_extent_of(window, font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return (letters.cx / 26 + 1) / 2;
+    static const std::wstring sample = to_utf16(layout::average_width_sample);
+    return layout::average_character_width(text_extent_of(window, font, sample.c_str()).cx);
 }
 
 SIZE text_extent_of(HWND window, HFONT font, const wchar_t* text) {

@@ -19,9 +19,10 @@ unique_font create_message_font(UINT dpi);
 // The metrics of font as drawn on window's screen.
 TEXTMETRICW text_metrics_of(HWND window, HFONT font);
 
-// The average width of a character of font: the mean advance of the 52 Latin letters, as
-// Windows derives dialog base units. tmAveCharWidth is not used for this: CJK fonts report
-// there the average of their full-width glyphs, about twice a Latin letter.
+// The average width of a character of font, by the rule of layout::average_character_width
+// (the mean advance of the Latin letters, as Windows derives dialog base units) from the
+// width of layout::average_width_sample drawn in font. tmAveCharWidth is not used for this:
+// CJK fonts report there the average of their full-width glyphs, about twice a Latin letter.
 int average_character_width(HWND window, HFONT font);
 
 // The extent of text drawn on one line in font.

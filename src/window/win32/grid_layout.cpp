@@ -4,7 +4,7 @@
 
 namespace exe_packer::win32 {
 
-grid_places place_in_grid(const grid_cells& cells) {
+placed_grid place_in_grid(const grid_cells& cells) {
     std::array<int, layout::grid_columns> column_widths{};
     std::array<int, layout::grid_rows> row_heights{};
     for (std::size_t row = 0; row < cells.size(); ++row) {
@@ -18,8 +18,9 @@ grid_places place_in_grid(const grid_cells& cells) {
         }
     }
 
-    grid_places places{};
+    placed_grid grid{};
     int top = 0;
+    int right = 0;
     for (std::size_t row = 0; row < cells.size(); ++row) {
         int left = 0;
         for (std::size_t column = 0; column < cells[row].size(); ++column) {
@@ -30,13 +31,15 @@ grid_places place_in_grid(const grid_cells& cells) {
                     x = left + width - cell->horizontal_padding - cell->size.width;
                 }
                 const int y = top + (row_heights[row] - cell->size.height) / 2;
-                places[row][column] = widget_place{x, y, cell->size.width, cell->size.height};
+                grid.places[row][column] = widget_place{x, y, cell->size.width, cell->size.height};
             }
             left += column_widths[column];
         }
+        right = std::max(right, left);
         top += row_heights[row];
     }
-    return places;
+    grid.size = {right, top};
+    return grid;
 }
 
 } // namespace exe_packer::win32

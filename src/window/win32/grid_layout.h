@@ -35,6 +35,11 @@ using grid_cells =
 using grid_places =
     std::array<std::array<std::optional<widget_place>, layout::grid_columns>, layout::grid_rows>;
 
-grid_places place_in_grid(const grid_cells& cells);
+struct placed_grid {
+    grid_places places;
+    layout::extent size; // the whole grid: every column's width and every row's height
+};
+
+placed_grid place_in_grid(const grid_cells& cells);
 
 } // namespace exe_packer::win32

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "busy_window.h"
+#include "close_request.h"
 #include "dpi_metrics.h"
 #include "file_drop.h"
 #include "grid_layout.h"
@@ -11,16 +12,11 @@
 #include "wide_text.h"
 #include "window_actions.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace exe_packer::win32 {
 namespace {
-
-constexpr wchar_t window_class_name[] = L"exe-packer.root";
-
-constexpr int first_entry_id = 100;
-constexpr int first_browse_id = 110;
-constexpr int start_button_id = 120;
 
 constexpr DWORD root_style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD root_extended_style = 0;
@@ -31,7 +27,27 @@ struct window_state {
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     HWND last_focus = nullptr;
     std::unique_ptr<file_drop> drop; // revoked in WM_DESTROY, while root still exists
+    layout::extent grid_size{};      // what the grid needs, at dpi
+    bool in_action = false;          // a button's action is running
     bool owned_by_window = false;    // freed in WM_NCDESTROY
+};
+
+// Marks the time a button's action runs: a request to close the window meanwhile waits for
+// its end, so that the window is never destroyed under the action's feet.
+class action_scope {
+public:
+    explicit action_scope(window_state& state) : state_(state) { state_.in_action = true; }
+    action_scope(const action_scope&) = delete;
+    action_scope& operator=(const action_scope&) = delete;
+    ~action_scope() {
+        state_.in_action = false;
+        if (close_requested(state_.controls.root)) {
+            PostMessageW(state_.controls.root, WM_CLOSE, 0, 0);
+        }
+    }
+
+private:
+    window_state& state_;
 };
 
 window_state* state_of(HWND root) {
@@ -125,7 +141,9 @@ void lay_out(window_state& state) {
         cell_for(button_size(controls.start_button, font, metrics, state.dpi),
                  layout::start_padding, state.dpi);
 
-    const grid_places places = place_in_grid(cells);
+    const placed_grid grid = place_in_grid(cells);
+    const grid_places& places = grid.places;
+    state.grid_size = grid.size;
     const auto place = [](HWND control, const std::optional<widget_place>& where) {
         MoveWindow(control, where->x, where->y, where->width, where->height, TRUE);
     };
@@ -137,10 +155,14 @@ void lay_out(window_state& state) {
     place(controls.start_button, places[layout::start_button_row][layout::start_button_column]);
 }
 
-// The outer size whose client area is the window's size at dpi.
-SIZE outer_size(UINT dpi) {
-    RECT bounds{0, 0, scale_for_dpi(layout::window_width, dpi),
-                scale_for_dpi(layout::window_height, dpi)};
+// The client size the window is meant to have at dpi: 530 by 220, scaled.
+layout::extent wanted_client_size(UINT dpi) {
+    return {scale_for_dpi(layout::window_width, dpi), scale_for_dpi(layout::window_height, dpi)};
+}
+
+// The outer size whose client area is client at dpi.
+SIZE outer_size(layout::extent client, UINT dpi) {
+    RECT bounds{0, 0, client.width, client.height};
     AdjustWindowRectExForDpi(&bounds, root_style, FALSE, root_extended_style, dpi);
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
@@ -151,6 +173,7 @@ void on_command(window_state& state, int id) {
         // A click that reaches a disabled window (posted to a button, say) does nothing.
         return;
     }
+    const action_scope action(state);
     switch (id) {
     case first_browse_id:
         select_py_file(controls);
@@ -173,8 +196,11 @@ void on_dpi_changed(window_state& state, UINT dpi, const RECT& suggested) {
     state.dpi = dpi;
     state.font = create_message_font(dpi);
     lay_out(state);
+    // Where the system suggests, as large as it suggests, unless the grid needs more.
+    const SIZE needed = outer_size(state.grid_size, dpi);
     SetWindowPos(state.controls.root, nullptr, suggested.left, suggested.top,
-                 suggested.right - suggested.left, suggested.bottom - suggested.top,
+                 std::max<int>(suggested.right - suggested.left, needed.cx),
+                 std::max<int>(suggested.bottom - suggested.top, needed.cy),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -222,8 +248,27 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
         return 0;
     case WM_SETCURSOR:
         if (is_busy(root)) {
+            if (is_close_button_press(root, lparam)) {
+                request_close(root);
+            }
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
             return TRUE;
+        }
+        break;
+    case WM_CLOSE:
+        // The close button, Alt+F4, the taskbar or Task Manager. During an action the request
+        // is kept: a run of the tool ends at once, and the window closes once the action is
+        // over; otherwise the window closes now.
+        if (state->in_action) {
+            request_close(root);
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        // The system would not close a window that is disabled during a run.
+        if ((wparam & 0xFFF0) == SC_CLOSE && state->in_action) {
+            request_close(root);
+            return 0;
         }
         break;
     case WM_DPICHANGED:
@@ -242,6 +287,7 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
         // Freed with the window once create_main_window has handed it over; before that (a
         // window that failed to be created) create_main_window still owns it.
         SetWindowLongPtrW(root, GWLP_USERDATA, 0);
+        forget_close_request(root);
         if (state->owned_by_window) {
             const std::unique_ptr<window_state> owner(state);
         }
@@ -255,7 +301,7 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
 
 void register_window_class(HINSTANCE instance) {
     WNDCLASSEXW window_class{};
-    if (GetClassInfoExW(instance, window_class_name, &window_class)) {
+    if (GetClassInfoExW(instance, root_class_name, &window_class)) {
         return;
     }
     window_class.cbSize = sizeof(window_class);
@@ -263,7 +309,7 @@ void register_window_class(HINSTANCE instance) {
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    window_class.lpszClassName = window_class_name;
+    window_class.lpszClassName = root_class_name;
     if (RegisterClassExW(&window_class) == 0) {
         throw system_failure(GetLastError());
     }
@@ -275,10 +321,10 @@ HWND create_main_window(HINSTANCE instance) {
     register_window_class(instance);
     auto state = std::make_unique<window_state>();
     state->dpi = dpi_of(nullptr);
-    const SIZE size = outer_size(state->dpi);
+    const SIZE size = outer_size(wanted_client_size(state->dpi), state->dpi);
     const std::wstring title = to_utf16(text::window_title);
     window_state* owned = state.get();
-    HWND root = CreateWindowExW(root_extended_style, window_class_name, title.c_str(), root_style,
+    HWND root = CreateWindowExW(root_extended_style, root_class_name, title.c_str(), root_style,
                                 CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
                                 instance, owned);
     if (root == nullptr) {
@@ -291,7 +337,11 @@ HWND create_main_window(HINSTANCE instance) {
         owned->dpi = dpi_of(root);
         owned->font = create_message_font(owned->dpi);
         lay_out(*owned);
-        const SIZE actual = outer_size(owned->dpi);
+        // The wanted size, or larger where a font or a language needs more room, so that no
+        // control lies outside the window when it opens.
+        const SIZE actual =
+            outer_size(layout::first_window_size(wanted_client_size(owned->dpi), owned->grid_size),
+                       owned->dpi);
         SetWindowPos(root, nullptr, 0, 0, actual.cx, actual.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         accept_file_drops(*owned);

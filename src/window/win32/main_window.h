@@ -7,6 +7,13 @@
 
 namespace exe_packer::win32 {
 
+inline constexpr const wchar_t* root_class_name = L"exe-packer.root";
+
+// The controls' ids: the entries and browse buttons of rows 0 to 2, and the start button.
+inline constexpr int first_entry_id = 100;
+inline constexpr int first_browse_id = 110;
+inline constexpr int start_button_id = 120;
+
 struct main_window_controls {
     HWND root = nullptr;
     std::array<HWND, 3> labels{};

@@ -2,6 +2,7 @@
 
 #include "device_context.h"
 #include "dpi_metrics.h"
+#include "packaging/outcome.h"
 #include "scrolling_message_box.h"
 #include "system_message.h"
 #include "wide_text.h"
@@ -81,7 +82,13 @@ void show_box(HWND owner, box_kind kind, std::string_view title, std::string_vie
     const std::wstring wide_title = without_nul(to_utf16(title));
     const std::wstring wide_message = without_nul(to_utf16(message));
     if (needs_scrolling_box(owner, wide_message)) {
-        show_scrolling_message_box(owner, icon_of(kind), wide_title, wide_message);
+        // The first line stays in sight as the heading. It ends at the first line feed, which
+        // UTF-16 keeps where it was, so its length in UTF-16 is that of the UTF-8 heading.
+        const message_parts parts = split_heading(message);
+        const std::size_t heading_length = parts.heading.size() < message.size()
+                                               ? to_utf16(parts.heading).size()
+                                               : std::wstring_view::npos;
+        show_scrolling_message_box(owner, icon_of(kind), wide_title, wide_message, heading_length);
         return;
     }
     if (MessageBoxW(owner, wide_message.c_str(), wide_title.c_str(), icon_style(kind) | MB_OK) ==

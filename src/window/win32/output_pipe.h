@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace exe_packer::win32 {
 
@@ -35,6 +36,8 @@ public:
 
     bool at_end() const { return at_end_; }
     const std::string& received() const { return received_; }
+    // Hands what was received over, without a copy.
+    std::string take_received() { return std::move(received_); }
 
 private:
     void read_until_pending();

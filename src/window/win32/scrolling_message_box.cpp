@@ -2,6 +2,7 @@
 
 #include "clipboard.h"
 #include "dpi_metrics.h"
+#include "ok_button_text.h"
 #include "system_message.h"
 #include "text_view.h"
 #include "unique_handle.h"
@@ -28,29 +29,19 @@ constexpr UINT_PTR copy_subclass_id = 1;
 constexpr std::size_t most_characters_for_edit = std::size_t{256} * 1024;
 
 struct box_state {
-    const wchar_t* icon;
+    const wchar_t* icon = nullptr;
     std::wstring title;
-    std::wstring text; // CR LF line ends, as the edit control wants
+    std::wstring text; // the whole message, CR LF line ends, as the edit control wants
+    // The first line shown as the heading, when there is one: text[0, heading) is the
+    // heading, and the scrolling part holds text from body on.
+    std::size_t heading = 0;
+    std::size_t body = 0;
     std::wstring button;
     unique_font font;
     std::exception_ptr failure; // why the box could not be laid out
-};
 
-// The system's own word for the OK button where it offers one, as its message box uses.
-std::wstring ok_button_text() {
-    using get_string = const wchar_t*(WINAPI*)(UINT);
-    if (const HMODULE user32 = GetModuleHandleW(L"user32.dll"); user32 != nullptr) {
-        // Through void*: FARPROC stands for any signature.
-        const auto function = reinterpret_cast<get_string>(
-            reinterpret_cast<void*>(GetProcAddress(user32, "MB_GetString")));
-        if (function != nullptr) {
-            if (const wchar_t* text = function(IDOK - 1); text != nullptr && *text != L'\0') {
-                return text;
-            }
-        }
-    }
-    return L"OK";
-}
+    std::wstring_view body_text() const { return std::wstring_view(text).substr(body); }
+};
 
 // An in-memory dialog template with no controls: they are made in WM_INITDIALOG, in pixels.
 std::vector<DWORD> dialog_template(std::wstring_view title) {
@@ -171,7 +162,14 @@ void lay_out(HWND box, box_state& state) {
     const HWND icon_control =
         make_control(box, L"STATIC", nullptr, SS_ICON, 0, scrolling_box_icon_id, font);
     SendMessageW(icon_control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    const bool in_edit = state.text.size() <= most_characters_for_edit;
+    // The heading on one line; a heading too long for it ends in an ellipsis.
+    const std::wstring heading_text = state.text.substr(0, state.heading);
+    const HWND heading = state.heading == 0 ? nullptr
+                                            : make_control(box, L"STATIC", heading_text.c_str(),
+                                                           SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
+                                                           0, scrolling_box_heading_id, font);
+    const std::wstring_view body = state.body_text();
+    const bool in_edit = body.size() <= most_characters_for_edit;
     if (!in_edit) {
         register_text_view_class();
     }
@@ -186,7 +184,7 @@ void lay_out(HWND box, box_state& state) {
         SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
     } else {
         // The view splits its text into lines at once, whatever its width.
-        set_text_view_text(text, state.text);
+        set_text_view_text(text, body);
     }
     const HWND ok = make_control(box, L"BUTTON", state.button.c_str(),
                                  BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, font);
@@ -206,6 +204,8 @@ void lay_out(HWND box, box_state& state) {
     const int work_height = work.bottom - work.top;
 
     const int margin = px(11);
+    const int heading_height = heading == nullptr ? 0 : text_metrics_of(box, font).tmHeight;
+    const int heading_gap = heading == nullptr ? 0 : px(7);
     const int icon_size = GetSystemMetricsForDpi(SM_CXICON, dpi);
     const int button_width = px(75);
     const int button_height = px(23);
@@ -215,27 +215,42 @@ void lay_out(HWND box, box_state& state) {
     const int most_client_width = work_width - frame_width;
     const int edit_width = std::min(px(640), most_client_width - icon_size - 3 * margin);
     // At most seven eighths of the work area's height, so the box never looks like a window.
-    const int most_edit_height = work_height * 7 / 8 - frame_height - button_height - 3 * margin;
+    const int most_edit_height = work_height * 7 / 8 - frame_height - button_height - 3 * margin -
+                                 heading_height - heading_gap;
     const int wanted_edit_height =
-        (in_edit
-             ? estimated_text_height(box, font, state.text, edit_width - edge - scroll_bar - px(8),
-                                     std::max(0, most_edit_height - edge - px(8)))
-             : view_text_height(box, font, text, most_edit_height)) +
+        (in_edit ? estimated_text_height(box, font, body, edit_width - edge - scroll_bar - px(8),
+                                         std::max(0, most_edit_height - edge - px(8)))
+                 : view_text_height(box, font, text, most_edit_height)) +
         edge + px(8);
     const int edit_height = std::max(px(40), std::min(wanted_edit_height, most_edit_height));
 
     const int client_width = margin + icon_size + margin + edit_width + margin;
-    const int client_height = margin + edit_height + margin + button_height + margin;
+    const int client_height =
+        margin + heading_height + heading_gap + edit_height + margin + button_height + margin;
     const int width = client_width + frame_width;
     const int height = client_height + frame_height;
 
+    const int text_left = margin + icon_size + margin;
     MoveWindow(icon_control, margin, margin, icon_size, icon_size, FALSE);
-    MoveWindow(text, margin + icon_size + margin, margin, edit_width, edit_height, FALSE);
+    if (heading != nullptr) {
+        MoveWindow(heading, text_left, margin, edit_width, heading_height, FALSE);
+    }
+    MoveWindow(text, text_left, margin + heading_height + heading_gap, edit_width, edit_height,
+               FALSE);
     MoveWindow(ok, client_width - margin - button_width, client_height - margin - button_height,
                button_width, button_height, FALSE);
-    // The text goes in once the edit has its final width, so that it is wrapped only once.
+    // The text goes in once the edit has its final width, so that it is wrapped only once. The
+    // body starts at the end of text, which ends it for the edit.
     if (in_edit) {
-        SetWindowTextW(text, state.text.c_str());
+        SetWindowTextW(text, body.data());
+    }
+    // A report ends with its cause: the box opens at its last line, the caret after it.
+    const auto end = static_cast<WPARAM>(body.size());
+    SendMessageW(text, EM_SETSEL, end, static_cast<LPARAM>(end));
+    if (in_edit) {
+        SendMessageW(text, EM_SCROLLCARET, 0, 0);
+    } else {
+        SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
     }
 
     // Centred over the owner, then pulled inside the work area.
@@ -298,10 +313,17 @@ std::wstring clipboard_text(std::wstring_view title, std::wstring_view message,
 }
 
 void show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring_view title,
-                                std::wstring_view message) {
-    box_state state{
-        icon,   std::wstring(title), with_crlf_line_ends(message), ok_button_text(), unique_font(),
-        nullptr};
+                                std::wstring_view message, std::size_t heading_length) {
+    box_state state{};
+    state.icon = icon;
+    state.title = title;
+    state.text = with_crlf_line_ends(message);
+    if (heading_length < message.size() && message[heading_length] == L'\n') {
+        // The heading has no line end of its own, so it stands as it is at the start of text.
+        state.heading = heading_length;
+        state.body = heading_length + 2;
+    }
+    state.button = ok_button_text();
     const std::vector<DWORD> layout = dialog_template(title);
     const INT_PTR result = DialogBoxIndirectParamW(
         GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(layout.data()), owner,

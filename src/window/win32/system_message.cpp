@@ -13,7 +13,7 @@ struct local_free {
 
 } // namespace
 
-std::string describe_system_error(DWORD code) {
+std::string describe_system_error(DWORD code, std::string_view first_insert) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -27,10 +27,22 @@ std::string describe_system_error(DWORD code) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
         text.remove_suffix(1);
     }
-    return to_utf8(text);
+    std::string description = to_utf8(text);
+    if (!first_insert.empty()) {
+        constexpr std::string_view placeholder = "%1";
+        for (std::size_t at = description.find(placeholder); at != std::string::npos;
+             at = description.find(placeholder, at + first_insert.size())) {
+            description.replace(at, placeholder.size(), first_insert);
+        }
+    }
+    return description;
 }
 
 system_failure::system_failure(DWORD code)
     : std::runtime_error(describe_system_error(code)), code_(code) {}
+
+tool_start_failure start_failure(DWORD code, std::string_view program) {
+    return tool_start_failure(describe_system_error(code, program));
+}
 
 } // namespace exe_packer::win32

@@ -43,11 +43,11 @@ std::string find_tool(std::string_view name) {
     case lookup_failure::none:
         return std::move(found.path);
     case lookup_failure::not_runnable:
-        throw system_failure(ERROR_ACCESS_DENIED);
+        throw start_failure(ERROR_ACCESS_DENIED);
     case lookup_failure::not_found:
         break;
     }
-    throw system_failure(ERROR_FILE_NOT_FOUND);
+    throw start_failure(ERROR_FILE_NOT_FOUND);
 }
 
 } // namespace exe_packer::win32

@@ -6,9 +6,9 @@
 
 namespace exe_packer::win32 {
 
-// The full path of the first runnable file for name; throws system_failure with
-// ERROR_FILE_NOT_FOUND when there is none, or ERROR_ACCESS_DENIED when only directories (or
-// other things that cannot be run) carry the name.
+// The full path of the first runnable file for name; throws tool_start_failure with the
+// system's description of ERROR_FILE_NOT_FOUND when there is none, or of ERROR_ACCESS_DENIED
+// when only directories (or other things that cannot be run) carry the name.
 std::string find_tool(std::string_view name);
 
 } // namespace exe_packer::win32

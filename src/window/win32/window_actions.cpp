@@ -6,6 +6,7 @@
 #include "packing_window_host.h"
 #include "path_field.h"
 #include "path_picker.h"
+#include "system_message.h"
 #include "wide_text.h"
 
 #include <exception>
@@ -13,10 +14,20 @@
 namespace exe_packer::win32 {
 namespace {
 
-// The picker's path, or the empty string when it was cancelled (or could not be opened).
+// The chosen path replaces the field's whole text. A picker that was cancelled, or that could
+// not be opened, leaves the field as it was: what the user typed is never lost to a stray click.
 void select_path(const main_window_controls& controls, std::size_t row) {
     const picked_path picked = pick_path(controls.root, layout::path_rows[row]);
-    store_path(controls.entries[row], picked.path);
+    if (picked.status == S_OK) {
+        store_path(controls.entries[row], picked.path);
+        return;
+    }
+    if (picked.status != HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+        // Nothing for the user to do about it; say why for a debugger.
+        OutputDebugStringW(to_utf16("the picker could not be shown: " +
+                                    describe_system_error(static_cast<DWORD>(picked.status)))
+                               .c_str());
+    }
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+// The real exe-packer.exe, started as a process of its own with this process's environment, for
+// what only a whole program shows: how it ends, and how its window opens at a given DPI.
+#pragma once
+
+#include "unique_handle.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <windows.h>
+
+namespace exe_packer::win32::testing {
+
+// How long a test waits for something that takes well under a second: only a failure waits
+// this long.
+inline constexpr DWORD most_wait_ms = 30000;
+
+class program_process {
+public:
+    // Starts the program and waits until its window is up and waiting for input. Throws
+    // std::runtime_error when it does not get there.
+    program_process();
+    program_process(const program_process&) = delete;
+    program_process& operator=(const program_process&) = delete;
+    // Ends the program if it is still running.
+    ~program_process();
+
+    HANDLE handle() const { return process_.get(); }
+    HWND root() const { return root_; }
+    // A control of the window by its id (first_entry_id and the others of main_window.h).
+    HWND control(int id) const { return GetDlgItem(root_, id); }
+
+    // Whether the program ended within most_wait_ms, and with which exit code.
+    std::optional<DWORD> wait_for_exit() const;
+
+private:
+    unique_handle process_;
+    DWORD id_ = 0;
+    HWND root_ = nullptr;
+};
+
+// Waits until path exists (watching its directory, not the clock); false after most_wait_ms.
+bool wait_for_file(const std::filesystem::path& path);
+
+} // namespace exe_packer::win32::testing
