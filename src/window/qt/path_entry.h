@@ -13,6 +13,10 @@ public:
     explicit path_entry(QWidget* parent);
 
     QSize sizeHint() const override;
+
+private:
+    // The width of one average character of the field's font, in pixels.
+    int average_character_width() const;
 };
 
 } // namespace exe_packer::qt
