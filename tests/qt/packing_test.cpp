@@ -32,7 +32,7 @@ const QString stand_in_path = QStringLiteral(EXE_PACKER_STAND_IN_DIR "/pyinstall
 
 // The encoding of the locale the test runs in, as the C library names it.
 QByteArray locale_codeset() {
-    return QByteArray(::nl_langinfo(CODESET));
+    return {::nl_langinfo(CODESET)};
 }
 
 // The system's description of an error, as the C library words it in the test's locale.

@@ -48,11 +48,15 @@ bool xdotool(const QStringList& arguments, QString* output = nullptr) {
 struct connection_closer {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
+// xcb hands its replies over as malloc'd memory, to be given back with free().
 struct reply_freer {
-    void operator()(void* reply) const { std::free(reply); }
+    void operator()(void* reply) const {
+        std::free(reply); // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
+    }
 };
 
 xcb_atom_t atom(xcb_connection_t& connection, const char* name) {
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
     const std::unique_ptr<xcb_intern_atom_reply_t, reply_freer> reply(xcb_intern_atom_reply(
         &connection,
         xcb_intern_atom(&connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
@@ -176,7 +180,7 @@ private:
                      QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                      QString::number(program_.processId()), QStringLiteral("--name"), window_title},
                     &found);
-        const QString window = found.section(QLatin1Char('\n'), 0, 0);
+        QString window = found.section(QLatin1Char('\n'), 0, 0);
         if (!searched || window.isEmpty()) {
             qWarning("no window of the program appeared");
             return {};

@@ -1,5 +1,6 @@
 #include "child_start.h"
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <system_error>
@@ -23,8 +24,8 @@ child_start::child_start(const std::string& program, const std::vector<std::stri
     }
     argv_.push_back(nullptr);
 
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
         throw std::system_error(errno, std::generic_category());
     }
     report_read_ = unique_fd(ends[0]);

@@ -35,9 +35,10 @@ std::string locale_text_to_utf8(std::string_view bytes, std::string_view codeset
     if (!decoder.isValid()) {
         decoder = QStringDecoder(QStringDecoder::System);
     }
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
+    const QString text =
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     const QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
 }
 
 std::string system_description(int error) {

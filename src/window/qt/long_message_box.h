@@ -25,7 +25,7 @@ public:
                      std::string_view message);
 
     // The whole message, as it was given: the heading, a line feed and the rest.
-    QString message() const;
+    [[nodiscard]] QString message() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,6 @@
 #include "process_group.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -63,8 +64,8 @@ void close_all_but(int kept, int highest) noexcept {
 } // namespace
 
 process_group::process_group() : owner_(::getpid()) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
         throw std::system_error(errno, std::generic_category());
     }
     const unique_fd read_end(ends[0]);
