@@ -30,7 +30,7 @@ double ms(std::int64_t ns) {
 
 struct box_figures {
     double open_ms = 0;       // press to the end of the box's first paint
-    double scroll_ms = 0;     // Ctrl+End in the text to its next paint
+    double scroll_ms = 0;     // Ctrl+Home in the text (it opens at the end) to its next paint
     double root_paint_ms = 0; // main window update() to its paint, box open
 };
 
@@ -43,14 +43,14 @@ box_figures one_run(window_session& session, long text_bytes) {
         }
         paint_counter text_paints(*text->viewport());
         const std::int64_t scroll_start = now_ns();
-        QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
         if (text_paints.wait_for_paint(paint_limit_ms) < 0) {
             throw std::runtime_error("the text was not painted after scrolling");
         }
         figures.scroll_ms = ms(now_ns() - scroll_start);
         QScrollBar* bar = text->verticalScrollBar();
-        if (bar->value() != bar->maximum() || bar->maximum() == 0) {
-            throw std::runtime_error("Ctrl+End did not reach the end of the text");
+        if (bar->value() != bar->minimum() || bar->maximum() == 0) {
+            throw std::runtime_error("Ctrl+Home did not reach the top of the text");
         }
         // The whole report, and only it, after the headline.
         if (text->document()->characterCount() < text_bytes) {
@@ -124,7 +124,7 @@ int long_box(int argc, char** argv, int runs) {
         const std::string label = std::to_string(sizes_mib[size]) + " MiB";
         report_value("5", "failure box, " + label + ": press to painted box", medians[size].open_ms,
                      "ms", "-");
-        report_value("5", "failure box, " + label + ": Ctrl+End to painted end",
+        report_value("5", "failure box, " + label + ": Ctrl+Home to painted top",
                      medians[size].scroll_ms, "ms", "-");
         report_row("5", "failure box, " + label + ": main window repaint, box open vs no box",
                    medians[size].root_paint_ms, median(idle_paint_ms), "ms");

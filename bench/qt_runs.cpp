@@ -78,8 +78,7 @@ int press_runs(int argc, char** argv, int runs) {
                 qt::testing::dismiss_box(box);
             });
         const std::int64_t started = now_ns();
-        qt::show_message_box(session.root(), box_kind::information, QStringLiteral("成功"),
-                             QStringLiteral("打包成功！"));
+        qt::show_message_box(session.root(), box_kind::information, "成功", "打包成功！");
         if (run >= 0 && painted > 0) {
             box_ms.push_back(ms(painted - started));
         }

@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
 # Takes screenshots of the built Qt program on a virtual X display (Xvfb):
-#   docs/screenshots/qt-window.png        the main window as it starts
-#   docs/screenshots/qt-warning-box.png   the warning after pressing the start button at once
-#   docs/screenshots/qt-failure-box.png   the failure box with a long report from the tool
-# Builds nothing. Usage: scripts/screenshot_qt.sh [path/to/exe-packer] [stand-in directory]
-# The stand-in directory holds the test stand-in named pyinstaller (default: beside the build).
-# Needs xvfb-run, xdotool and imagemagick (import); fonts-noto-cjk for the Chinese texts.
+#   qt-window.png        the main window as it starts
+#   qt-warning-box.png   the warning after pressing the start button at once
+#   qt-picker.png        the script picker, Qt's own file dialog
+#   qt-failure-box.png   the failure box with a long report from the tool: the heading above,
+#                        the report scrolled to its last line
+# Builds nothing. Usage:
+#   scripts/screenshot_qt.sh [path/to/exe-packer] [stand-in directory] [output directory]
+# The stand-in directory holds the test stand-in named pyinstaller (default: beside the build);
+# the output directory is docs/screenshots by default.
+# The program runs in the users' locale, zh_CN.UTF-8, unless EXE_PACKER_LOCALE names another;
+# QT_SCALE_FACTOR (1.5, 2) scales it as a high-DPI screen does.
+# Needs xvfb-run, xdotool and imagemagick (import, convert); fonts-noto-cjk for the Chinese.
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 exe="$(realpath "${1:-$repo/build/linux/src/window/qt/exe-packer}")"
 stand_in_dir="${2:-$(dirname "$exe")/../../../stand_in}"
-out_dir="$repo/docs/screenshots"
-mkdir -p "$out_dir"
+out_dir="$(mkdir -p "${3:-$repo/docs/screenshots}" && realpath "${3:-$repo/docs/screenshots}")"
 
-for tool in xvfb-run xdotool import; do
+for tool in xvfb-run xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 [[ -x "$exe" ]] || { echo "not built: $exe" >&2; exit 1; }
 
 if [[ "${EXE_PACKER_ON_DISPLAY:-}" != 1 ]]; then
     export EXE_PACKER_ON_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$exe" "$stand_in_dir"
+    # Room for the boxes at any scale.
+    scale=${QT_SCALE_FACTOR:-1}
+    width=$(awk -v s="$scale" 'BEGIN { printf "%d", 1024 * s }')
+    height=$(awk -v s="$scale" 'BEGIN { printf "%d", 768 * s }')
+    exec xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$0" "$exe" "$stand_in_dir" "$out_dir"
 fi
 
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+export QT_QPA_PLATFORM=xcb LC_ALL="${EXE_PACKER_LOCALE:-zh_CN.UTF-8}"
+unset LANGUAGE
 work="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -33,35 +43,72 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for_window() { # name
-    for _ in $(seq 100); do
-        if id="$(xdotool search --name "$1" 2>/dev/null | head -1)" && [[ -n "$id" ]]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
+# The first visible window of a process, other than the ones given.
+wait_for_window() { # pid [window to leave out...]
+    local pid=$1 id
+    shift
+    for _ in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --pid "$pid" --name '.+' 2>/dev/null || true); do
+            if [[ " $* " != *" $id "* ]]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.05
     done
-    echo "no window named $1" >&2
+    echo "no new window of process $pid" >&2
     return 1
 }
 
+# What the screen shows, cut to the windows on it (the screen is black elsewhere).
+shoot_screen() { # file
+    import -window root png:- | convert - -trim +repage "$1"
+}
+
+# Painting settles a moment after a window is mapped.
+settle() { sleep 0.5; }
+
+start_program() {
+    "$@" &
+    pids+=($!)
+    program=$!
+    window="$(wait_for_window "$program")"
+    settle
+}
+
+stop_program() {
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+    pids=()
+}
+
+# Each picture from a program of its own, started afresh: the first field has the focus, and Tab
+# goes through the row's browse button to the next field, from the last to the start button.
+
 # The main window as it starts.
-"$exe" &
-pids+=($!)
-window="$(wait_for_window "Python 转 EXE 打包器")"
-sleep 1
+start_program "$exe"
 import -window "$window" "$out_dir/qt-window.png"
+stop_program
 
 # The start button pressed with every field empty: the warning box over the window.
+start_program "$exe"
 xdotool windowfocus --sync "$window"
 xdotool key Tab Tab Tab Tab Tab Tab space
-box="$(wait_for_window "警告")"
-sleep 1
-import -window root -crop 560x260+0+0 +repage "$out_dir/qt-warning-box.png"
-xdotool windowfocus "$box" key Return || true
-kill "${pids[0]}"
-wait "${pids[0]}" 2>/dev/null || true
-pids=()
+box="$(wait_for_window "$program" "$window")"
+settle
+shoot_screen "$out_dir/qt-warning-box.png"
+xdotool windowfocus --sync "$box" key Return
+stop_program
+
+# The script picker: the first row's browse button.
+start_program "$exe"
+xdotool windowfocus --sync "$window"
+xdotool key Tab space
+picker="$(wait_for_window "$program" "$window")"
+settle
+import -window "$picker" "$out_dir/qt-picker.png"
+xdotool windowfocus --sync "$picker" key Escape
+stop_program
 
 # The failure box: the stand-in tool writes a long report and fails.
 if [[ -x "$stand_in_dir/pyinstaller" ]]; then
@@ -69,20 +116,18 @@ if [[ -x "$stand_in_dir/pyinstaller" ]]; then
         printf 'INFO: 第 %d 步: building part %d of the program\r\n' "$line" "$line"
     done >"$work/report.txt"
     printf 'ERROR: Script file "missing.py" does not exist.\r\n' >>"$work/report.txt"
-    PATH="$(realpath "$stand_in_dir"):$PATH" STAND_IN_STDERR="$work/report.txt" STAND_IN_EXIT=1 \
-        "$exe" &
-    pids+=($!)
-    window="$(wait_for_window "Python 转 EXE 打包器")"
-    sleep 0.5
+    start_program env PATH="$(realpath "$stand_in_dir"):$PATH" \
+        STAND_IN_STDERR="$work/report.txt" STAND_IN_EXIT=1 "$exe"
     # Fill the two required fields and press the start button with the keyboard.
     xdotool windowfocus --sync "$window"
     xdotool type --delay 20 "/tmp/demo.py"
     xdotool key Tab Tab Tab Tab
     xdotool type --delay 20 "/tmp/out"
     xdotool key Tab Tab space
-    box="$(wait_for_window "错误")"
-    sleep 1
+    box="$(wait_for_window "$program" "$window")"
+    settle
     import -window "$box" "$out_dir/qt-failure-box.png"
-    xdotool windowfocus "$box" key Return || true
+    xdotool windowfocus --sync "$box" key Return
+    stop_program
 fi
 echo "saved in $out_dir"

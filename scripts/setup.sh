@@ -25,18 +25,22 @@ requirements="$root_dir/requirements-tool.txt"
 
 # Building needs GoogleTest even for the program alone: the build tree always holds the tests.
 # binutils and the shared libpython are what the packaging tool itself needs on Linux.
+# libc-l10n holds the C library's own messages in Chinese (没有那个文件或目录), which the error
+# box shows when the tool cannot be started.
 run_packages=(
     cmake ninja-build g++ binutils pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     googletest libgtest-dev
-    xvfb xauth fonts-noto-cjk qt6-translations-l10n locales
+    xvfb xauth fonts-noto-cjk qt6-translations-l10n locales libc-l10n
     python3 python3-venv python3-dev
 )
+# libxcb1-dev: the Qt test that closes the built program as a window manager does sends the
+# close message itself.
 test_packages=(
     g++-mingw-w64-x86-64-posix wine wine64
     clang libclang-rt-14-dev
     valgrind
-    imagemagick x11-utils xdotool
+    imagemagick x11-utils xdotool libxcb1-dev
     # x_peer, the other X client of the window suites, and the drag cursor it shows
     libx11-dev libxfixes-dev libxcursor-dev adwaita-icon-theme
 )

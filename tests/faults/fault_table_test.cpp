@@ -26,13 +26,15 @@ QString text(const QByteArray& utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// How the platform words a failed start.
+// How the platform words a failed start, in the user's language (the suites run in UTF-8
+// locales).
 QString description(int error) {
     return QString::fromStdString(std::generic_category().message(error));
 }
 
 const QString failure = QStringLiteral("打包失败！\n");
-const QString unexpected_error = QStringLiteral("发生错误：\n");
+// A tool that cannot be started is named before the system's description.
+const QString failed_start = QStringLiteral("发生错误：\npyinstaller: ");
 
 const field_texts typed{QStringLiteral("脚本 目录/hello 世界.py"), QStringLiteral("图标.ico"),
                         QStringLiteral("/tmp/输出 目录")};
@@ -59,13 +61,13 @@ void fault_table_test::each_fault_ends_in_its_box_data() {
 
     QTest::newRow("tool missing from the search path")
         << tool_place::missing << QByteArray() << QByteArrayList{} << "error"
-        << unexpected_error + description(ENOENT) << false;
+        << failed_start + description(ENOENT) << false;
     QTest::newRow("tool present but not executable")
         << tool_place::not_executable << QByteArray() << QByteArrayList{} << "error"
-        << unexpected_error + description(EACCES) << false;
+        << failed_start + description(EACCES) << false;
     QTest::newRow("only a directory named like the tool")
         << tool_place::directory_only << QByteArray() << QByteArrayList{} << "error"
-        << unexpected_error + description(EACCES) << false;
+        << failed_start + description(EACCES) << false;
     QTest::newRow("a directory named like the tool earlier on the search path")
         << tool_place::directory_first << report << QByteArrayList{} << "information"
         << QStringLiteral("打包成功！") << true;

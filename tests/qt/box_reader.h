@@ -3,9 +3,11 @@
 // Every box the window shows is modal and is the application's active modal widget while it
 // is open, with the objectName "message_box":
 //   - a short message is a QMessageBox: title = windowTitle(), text = text(), kind from icon();
-//   - a long message is the program's own dialog: title = windowTitle(), the whole text in the
-//     read-only QPlainTextEdit named "message_text", kind in the property "box_kind"
-//     ("warning", "information", "error"); its OK button is in a QDialogButtonBox.
+//   - a long message is the program's own dialog: title = windowTitle(), the message's first
+//     line in the QLabel named "message_heading" and the rest in the read-only QPlainTextEdit
+//     named "message_text" (a message without a line feed has no heading: all of it is in the
+//     text area), kind in the property "box_kind" ("warning", "information", "error"); its OK
+//     button is in a QDialogButtonBox.
 // A box is opened from inside a button's action and blocks it, so a test arms a reader before
 // it presses the button: boxes_shown_by() polls for the active modal box from the event loop,
 // reads it, lets the test act on it (press keys, look at its geometry), and then dismisses it
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -68,8 +71,11 @@ inline shown_box read_box(QWidget& box) {
         return read;
     }
     read.long_box = true;
+    if (const auto* heading = box.findChild<QLabel*>(QStringLiteral("message_heading"))) {
+        read.text = heading->text() + QLatin1Char('\n');
+    }
     if (const auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"))) {
-        read.text = text->toPlainText();
+        read.text += text->toPlainText();
     }
     read.kind = box.property("box_kind").toString();
     return read;

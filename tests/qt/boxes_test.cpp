@@ -1,11 +1,16 @@
-// The message boxes on their own: kinds, Ctrl+C, the long box's keys and size, and the
-// decoding of the tool's standard error before it reaches a box.
+// The message boxes on their own: kinds, Ctrl+C, the long box's heading, keys and size, the
+// toolkit's button in the user's language, and the decoding of the tool's standard error
+// before it reaches a box.
 #include "box_reader.h"
+#include "window/qt/locale_text.h"
 #include "window/qt/message_boxes.h"
 #include "window/qt/standard_error_text.h"
+#include "window/qt/toolkit_translations.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -14,13 +19,33 @@
 #include <memory>
 
 using exe_packer::box_kind;
-using exe_packer::qt::show_message_box;
 using exe_packer::qt::standard_error_to_utf8;
 using namespace exe_packer::qt::testing;
 
 Q_DECLARE_METATYPE(box_kind)
 
 namespace {
+
+// Shows a box as the packing flow does, with UTF-8 texts.
+void show_message_box(QWidget& root, box_kind kind, const QString& title, const QString& message) {
+    exe_packer::qt::show_message_box(root, kind, title.toStdString(), message.toStdString());
+}
+
+bool chinese_locale() {
+    return QLocale::system().language() == QLocale::Chinese;
+}
+
+// The part of the long box's text area that is in view, as block numbers.
+struct lines_in_view {
+    int first;
+    int last;
+};
+
+lines_in_view visible_lines(QPlainTextEdit& text) {
+    const QRect area = text.viewport()->rect();
+    return {text.cursorForPosition(area.topLeft()).blockNumber(),
+            text.cursorForPosition(QPoint(area.left(), area.bottom())).blockNumber()};
+}
 
 QString many_lines(int count) {
     QStringList lines{QStringLiteral("打包失败！")};
@@ -197,25 +222,124 @@ private Q_SLOTS:
         }
         QTest::newRow("unknown name: the system's encoding")
             << QByteArray("ok") << QByteArray("no-such-codeset") << QStringLiteral("ok");
+        // A Python in a C locale writes UTF-8 whatever the locale's encoding.
+        QTest::newRow("UTF-8 in an ASCII locale")
+            << QByteArray("错误：找不到模块") << QByteArray("ANSI_X3.4-1968")
+            << QStringLiteral("错误：找不到模块");
+        QTest::newRow("UTF-8 in a GB18030 locale")
+            << QByteArray("错误：找不到模块") << QByteArray("GB18030")
+            << QStringLiteral("错误：找不到模块");
+        QTest::newRow("not UTF-8 in an ASCII locale: each byte undecodable")
+            << QByteArray("a\xb4\xed") << QByteArray("ANSI_X3.4-1968")
+            << QStringLiteral("a\uFFFD\uFFFD");
     }
 
     void standard_error_is_decoded_from_the_locale_encoding() {
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, codeset);
         QFETCH(QString, expected);
-        QCOMPARE(QString::fromStdString(standard_error_to_utf8(bytes, codeset.toStdString())),
+        QCOMPARE(QString::fromStdString(
+                     standard_error_to_utf8(bytes.toStdString(), codeset.toStdString())),
                  expected);
     }
 
     void invalid_utf8_is_left_for_the_core_to_repair() {
         const QByteArray bytes("a\xff\xfe b");
-        QCOMPARE(standard_error_to_utf8(bytes, "UTF-8"), bytes.toStdString());
+        QCOMPARE(standard_error_to_utf8(bytes.toStdString(), "UTF-8"), bytes.toStdString());
+    }
+
+    void system_descriptions_are_utf8_in_any_locale() {
+        // The C library's words for ENOENT, in the locale's language, but always as UTF-8.
+        QCOMPARE(QString::fromStdString(exe_packer::qt::system_description(ENOENT)),
+                 chinese_locale() ? QStringLiteral("没有那个文件或目录")
+                                  : QStringLiteral("No such file or directory"));
+    }
+
+    void boxes_speak_the_users_language_data() {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("ordinary box") << 1;
+        QTest::newRow("long box") << 100;
+    }
+
+    void boxes_speak_the_users_language() {
+        QFETCH(int, lines);
+        QStringList buttons;
+        boxes_shown_by(
+            [&] {
+                show_message_box(*root_, box_kind::error, QStringLiteral("错误"),
+                                 many_lines(lines));
+            },
+            [&](QWidget& box, const shown_box&) {
+                for (const QAbstractButton* button : box.findChildren<QAbstractButton*>()) {
+                    if (button->isVisible()) {
+                        buttons.append(button->text());
+                    }
+                }
+            });
+        // Qt's own OK button, in Chinese on a Chinese desktop and as Qt writes it elsewhere.
+        QCOMPARE(buttons,
+                 QStringList{chinese_locale() ? QStringLiteral("确定") : QStringLiteral("OK")});
+    }
+
+    void long_box_opens_at_the_end_with_its_heading_in_sight() {
+        const QString message = many_lines(400);
+        QString heading;
+        lines_in_view at_open{-1, -1};
+        lines_in_view after_ctrl_home{-1, -1};
+        lines_in_view after_scroll_bar_home{-1, -1};
+        int blocks = 0;
+        QString copied;
+        const auto boxes = boxes_shown_by(
+            [&] { show_message_box(*root_, box_kind::error, QStringLiteral("错误"), message); },
+            [&](QWidget& box, const shown_box&) {
+                auto* label = box.findChild<QLabel*>(QStringLiteral("message_heading"));
+                auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"));
+                QVERIFY(label != nullptr && text != nullptr);
+                QVERIFY(label->isVisible());
+                // Above the text area, not inside it.
+                QVERIFY(label->geometry().bottom() < text->geometry().top());
+                heading = label->text();
+                blocks = text->document()->blockCount();
+                at_open = visible_lines(*text);
+
+                // Into the text, as a user clicks it, then to its first line.
+                QTest::mouseClick(text->viewport(), Qt::LeftButton, {},
+                                  text->viewport()->rect().center());
+                QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+                after_ctrl_home = visible_lines(*text);
+
+                // Back at the end, then the scroll bar's own way to its top.
+                QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+                QVERIFY(visible_lines(*text).last == blocks - 1);
+                QTest::keyClick(text->verticalScrollBar(), Qt::Key_Home);
+                after_scroll_bar_home = visible_lines(*text);
+
+                QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+                QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+                copied = QGuiApplication::clipboard()->text();
+            });
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QVERIFY(boxes[0].long_box);
+        QCOMPARE(boxes[0].text, message);
+        QCOMPARE(heading, QStringLiteral("打包失败！"));
+        // 400 lines below the heading; the last of them at the bottom of the area at first.
+        QCOMPARE(blocks, 400);
+        QCOMPARE(at_open.last, blocks - 1);
+        QVERIFY(at_open.first > 0);
+        QCOMPARE(after_ctrl_home.first, 0);
+        QCOMPARE(after_scroll_bar_home.first, 0);
+        QCOMPARE(copied, message);
     }
 
 private:
     std::unique_ptr<QWidget> root_;
 };
 
-QTEST_MAIN(boxes_test)
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const auto translations = exe_packer::qt::load_toolkit_translations();
+    boxes_test test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "boxes_test.moc"

@@ -1,19 +1,26 @@
 // The start button through the real window: the checks, the argument vector the tool receives,
 // the result boxes, and a window that takes no input while the tool runs.
 #include "box_reader.h"
+#include "process_watch.h"
 #include "stand_in.h"
 #include "window/qt/main_window.h"
+#include "window/qt/toolkit_translations.h"
 #include "window_finder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cstring>
+#include <functional>
+#include <langinfo.h>
 #include <memory>
 
 using exe_packer::qt::main_window;
@@ -23,18 +30,30 @@ namespace {
 
 const QString stand_in_path = QStringLiteral(EXE_PACKER_STAND_IN_DIR "/pyinstaller");
 
+// The encoding of the locale the test runs in, as the C library names it.
+QByteArray locale_codeset() {
+    return {::nl_langinfo(CODESET)};
+}
+
+// The system's description of an error, as the C library words it in the test's locale.
 QString description_of(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    QStringDecoder decoder(locale_codeset().constData());
+    return decoder.isValid() ? decoder.decode(QByteArray(std::strerror(error)))
+                             : QString::fromUtf8(std::strerror(error));
 }
 
 class paint_counter final : public QObject {
 public:
     int paints = 0;
+    std::function<void()> on_paint;
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
+            if (on_paint) {
+                on_paint();
+            }
         }
         return QObject::eventFilter(target, event);
     }
@@ -173,8 +192,16 @@ private Q_SLOTS:
             report += "INFO: 第 " + QByteArray::number(line) + " 行 <b>&amp;</b>\r\n";
             expected += QStringLiteral("INFO: 第 %1 行 <b>&amp;</b>\n").arg(line);
         }
-        report += "old mac\rbad \xff byte\r\nERROR: Script file does not exist.";
-        expected += QStringLiteral("old mac\nbad \uFFFD byte\nERROR: Script file does not exist.");
+        report += "old mac\r";
+        expected += QStringLiteral("old mac\n");
+        // A byte that is no UTF-8 makes the report one in the locale's encoding; in a UTF-8
+        // locale, it alone is undecodable.
+        if (locale_codeset() == "UTF-8") {
+            report += "bad \xff byte\r\n";
+            expected += QStringLiteral("bad \uFFFD byte\n");
+        }
+        report += "ERROR: Script file does not exist.";
+        expected += QStringLiteral("ERROR: Script file does not exist.");
         write_standard_error(report);
         qputenv("STAND_IN_EXIT", "1");
         fill(QStringLiteral("a.py"), QStringLiteral("i.ico"), QStringLiteral("out"));
@@ -185,6 +212,36 @@ private Q_SLOTS:
         QVERIFY(boxes[0].long_box);
         QCOMPARE(boxes[0].text, expected);
         expect_fields(QStringLiteral("a.py"), QStringLiteral("i.ico"), QStringLiteral("out"));
+    }
+
+    void report_is_decoded_as_the_tool_wrote_it_data() {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QString>("shown");
+        const QString words = QStringLiteral("错误：找不到模块\n");
+        // A Python in a C locale, or from 3.15 on in any, writes UTF-8.
+        QTest::newRow("UTF-8") << words.toUtf8() << words;
+        const QByteArray codeset = locale_codeset();
+        if (codeset == "GB18030") {
+            // An older Python in a Chinese locale writes the locale's encoding.
+            QTest::newRow("GB18030")
+                << QByteArray(QStringEncoder("GB18030").encode(words)) << words;
+        }
+        if (codeset == "ANSI_X3.4-1968") {
+            QTest::newRow("not UTF-8 in an ASCII locale")
+                << QByteArray("caf\xe9 ok\n") << QStringLiteral("caf\uFFFD ok\n");
+        }
+    }
+
+    void report_is_decoded_as_the_tool_wrote_it() {
+        QFETCH(QByteArray, report);
+        QFETCH(QString, shown);
+        write_standard_error(report);
+        qputenv("STAND_IN_EXIT", "1");
+        fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
+        const auto boxes = press_start();
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].kind, QStringLiteral("error"));
+        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\n") + shown);
     }
 
     void failed_run_data() {
@@ -267,79 +324,117 @@ private Q_SLOTS:
         }
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes[0].title, QStringLiteral("错误"));
-        if (error == ENOEXEC) {
-            const QString prefix = QStringLiteral("发生错误：\n");
-            QVERIFY2(boxes[0].text.startsWith(prefix) && boxes[0].text.size() > prefix.size(),
-                     qPrintable(boxes[0].text));
-        } else {
-            QCOMPARE(boxes[0].text, QStringLiteral("发生错误：\n") + description_of(error));
-        }
+        // The tool named, then the system's own words, in the user's language.
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("发生错误：\npyinstaller: ") + description_of(error));
         QVERIFY(!QFile::exists(record_));
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
     }
 
     void window_takes_no_input_while_the_tool_runs() {
-        qputenv("STAND_IN_SLEEP_MS", "1500");
+        // The stand-in runs until the test has seen what it needs, and then ends it.
+        const QString pid_file = work_.filePath(QStringLiteral("pids-%1").arg(runs_));
+        qputenv("STAND_IN_SLEEP_MS", "120000");
+        qputenv("STAND_IN_PID_FILE", QFile::encodeName(pid_file));
+        write_standard_error("still running\n");
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         paint_counter painted;
         root_->installEventFilter(&painted);
 
-        bool probed = false;
+        stand_in_pids pids;
         bool cursor_busy = false;
-        bool closed_by_close = true;
-        bool closed_by_window = true;
         int paints_at_probe = -1;
-        int paints_later = -1;
-        bool still_running_later = false;
-        // Once the child has recorded its arguments it is running, and sleeping.
+        bool repainted_while_running = false;
+        // Once the stand-in has written its process ids it is running, and waiting.
         QTimer wait_for_child;
         wait_for_child.setInterval(10);
         connect(&wait_for_child, &QTimer::timeout, root_.get(), [&] {
-            if (probed || !QFile::exists(record_)) {
+            if (pids.tool != 0 || (pids = read_stand_in_pids(pid_file)).tool == 0) {
                 return;
             }
-            probed = true;
             wait_for_child.stop();
             const QCursor* cursor = QGuiApplication::overrideCursor();
             cursor_busy = cursor != nullptr &&
                           (cursor->shape() == Qt::BusyCursor || cursor->shape() == Qt::WaitCursor);
-            // A second press, typing, and both kinds of close request.
+            // A second press, typing, a key that would delete, a click into a field.
             QTest::mouseClick(widgets_.start, Qt::LeftButton);
             QTest::keyClicks(widgets_.entries[0], QStringLiteral("zzz"));
             QTest::keyClick(widgets_.entries[2], Qt::Key_Backspace);
-            closed_by_close = root_->close();
-            QCloseEvent close_request;
-            QCoreApplication::sendEvent(root_->windowHandle(), &close_request);
-            closed_by_window = close_request.isAccepted();
+            QTest::mouseClick(widgets_.entries[1], Qt::LeftButton);
             paints_at_probe = painted.paints;
             root_->update();
-            QTimer::singleShot(200, root_.get(), [&] {
-                paints_later = painted.paints;
-                still_running_later = QGuiApplication::overrideCursor() != nullptr;
-            });
         });
+        // The window's next paint, while the tool is still there, ends the tool.
+        painted.on_paint = [&] {
+            if (paints_at_probe < 0 || repainted_while_running) {
+                return;
+            }
+            repainted_while_running = !ended_within(pids.tool, 0);
+            ::kill(pids.tool, SIGKILL);
+        };
         wait_for_child.start();
 
         const auto boxes = press_start();
-        QVERIFY(probed);
+        QVERIFY(pids.tool != 0);
         // One run, one box: the second press was neither run nor replayed afterwards.
         QCOMPARE(boxes.size(), std::size_t{1});
-        QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
+        QCOMPARE(boxes[0].kind, QStringLiteral("error"));
+        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\nstill running\n"));
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
-        QVERIFY(!closed_by_close);
-        QVERIFY(!closed_by_window);
         QVERIFY(root_->isVisible());
         QVERIFY(cursor_busy);
-        // The window repainted while the tool was still running.
-        QVERIFY(still_running_later);
-        QVERIFY2(paints_later > paints_at_probe,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(paints_at_probe).arg(paints_later)));
+        QVERIFY(repainted_while_running);
         QApplication::processEvents();
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 
         // Input works again once the run is over.
         QTest::keyClicks(widgets_.entries[1], QStringLiteral("i.ico"));
         QCOMPARE(widgets_.entries[1]->text(), QStringLiteral("i.ico"));
+    }
+
+    void closing_the_window_during_a_run_ends_the_tool_and_the_program() {
+        const QString pid_file = work_.filePath(QStringLiteral("pids-%1").arg(runs_));
+        qputenv("STAND_IN_GRANDCHILD", "1");
+        qputenv("STAND_IN_SLEEP_MS", "120000");
+        qputenv("STAND_IN_PID_FILE", QFile::encodeName(pid_file));
+        fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
+        QSignalSpy last_window_closed(qApp, &QGuiApplication::lastWindowClosed);
+
+        stand_in_pids pids;
+        bool close_accepted = true;
+        QTimer wait_for_child;
+        wait_for_child.setInterval(10);
+        connect(&wait_for_child, &QTimer::timeout, root_.get(), [&] {
+            if (pids.tool != 0 || (pids = read_stand_in_pids(pid_file)).tool == 0) {
+                return;
+            }
+            wait_for_child.stop();
+            // The close button, as the window system hands it to the window.
+            QCloseEvent close_request;
+            QCoreApplication::sendEvent(root_->windowHandle(), &close_request);
+            close_accepted = close_request.isAccepted();
+        });
+        wait_for_child.start();
+
+        // The press from inside the application's event loop, which ends when the program
+        // would end. Should it not, the loop is ended with a failing code.
+        std::vector<shown_box> boxes;
+        QTimer::singleShot(0, root_.get(), [&] { boxes = press_start(); });
+        QTimer upper_bound;
+        upper_bound.setSingleShot(true);
+        connect(&upper_bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        upper_bound.start(60'000);
+        const int exit_code = QApplication::exec();
+
+        QCOMPARE(exit_code, 0);
+        QVERIFY(pids.tool != 0 && pids.helper != 0);
+        // The window waited for the run to end before it closed.
+        QVERIFY(!close_accepted);
+        QVERIFY(boxes.empty());
+        QVERIFY(!root_->isVisible());
+        QCOMPARE(last_window_closed.count(), 1);
+        QVERIFY(ended_within(pids.tool, 30'000));
+        QVERIFY(ended_within(pids.helper, 30'000));
     }
 
 private:
@@ -376,6 +471,15 @@ private:
     window_widgets widgets_;
 };
 
-QTEST_MAIN(packing_test)
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const auto translations = exe_packer::qt::load_toolkit_translations();
+    // The stand-in's helper outlives its parent when the test kills the stand-in.
+    if (!adopt_orphans()) {
+        return 1;
+    }
+    packing_test test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "packing_test.moc"

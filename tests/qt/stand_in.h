@@ -26,7 +26,7 @@ inline void clear_stand_in_settings() {
     for (const char* name :
          {"STAND_IN_RECORD", "STAND_IN_STDERR", "STAND_IN_STDERR_REPEAT", "STAND_IN_STDOUT_BYTES",
           "STAND_IN_CLOSE_STDERR", "STAND_IN_SLEEP_MS", "STAND_IN_CRASH", "STAND_IN_EXIT",
-          "STAND_IN_WAIT_FOR"}) {
+          "STAND_IN_GRANDCHILD", "STAND_IN_PID_FILE", "STAND_IN_WAIT_FOR"}) {
         qunsetenv(name);
     }
 }

@@ -1,14 +1,22 @@
 // The main window as built, and the three pickers driven through the real file dialogs.
 #include "packaging/window_layout.h"
 #include "window/qt/main_window.h"
+#include "window/qt/toolkit_translations.h"
 #include "window_finder.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLayout>
+#include <QLocale>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,7 +30,8 @@ namespace layout = exe_packer::layout;
 namespace {
 
 // Runs action (which opens a modal file dialog and waits for it) and hands the dialog to
-// answer once it is open. Returns false if no file dialog appeared.
+// answer once it is open. Returns false if no file dialog appeared. Should answer fail and leave
+// the dialog open, the dialog is cancelled, so that the test ends with its failure.
 bool answer_file_dialog(const std::function<void()>& action,
                         const std::function<void(QFileDialog&)>& answer) {
     bool answered = false;
@@ -34,29 +43,122 @@ bool answer_file_dialog(const std::function<void()>& action,
             return;
         }
         answered = true;
+        const QPointer<QFileDialog> guard(dialog);
         answer(*dialog);
+        if (guard && guard->isVisible() && QTest::currentTestFailed()) {
+            guard->reject();
+        }
     });
     poll.start();
     action();
     return answered;
 }
 
-// Presses the dialog's own Open (or Choose) button.
-void press_accept(QFileDialog& dialog) {
+// The dialog's button of a role: Open or Choose (AcceptRole), Cancel (RejectRole).
+QAbstractButton* dialog_button(QFileDialog& dialog, QDialogButtonBox::ButtonRole role) {
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
-    QVERIFY(buttons != nullptr);
+    if (buttons == nullptr) {
+        return nullptr;
+    }
     for (QAbstractButton* button : buttons->buttons()) {
-        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-            QVERIFY(button->isEnabled());
-            button->click();
-            return;
+        if (buttons->buttonRole(button) == role) {
+            return button;
         }
     }
-    QFAIL("no accept button");
+    return nullptr;
+}
+
+// Presses the dialog's own Open (or Choose) button.
+void press_accept(QFileDialog& dialog) {
+    QAbstractButton* accept = dialog_button(dialog, QDialogButtonBox::AcceptRole);
+    QVERIFY(accept != nullptr);
+    QVERIFY(accept->isEnabled());
+    QTest::mouseClick(accept, Qt::LeftButton);
+}
+
+// Waits until the dialog is the active window with the focus inside it, as a user sees it.
+// Until then, the focus may still arrive and change how the dialog takes what is done in it.
+void wait_until_active(QFileDialog& dialog) {
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr &&
+                dialog.isAncestorOf(QApplication::focusWidget()));
+}
+
+// The dialog's view of files that is on show (list or details, whichever it remembers).
+QAbstractItemView* shown_file_view(QFileDialog& dialog) {
+    for (auto* view : dialog.findChildren<QAbstractItemView*>()) {
+        if (view->isVisible() && (view->objectName() == QLatin1String("listView") ||
+                                  view->objectName() == QLatin1String("treeView"))) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+// The row of the entry named name in the folder the view shows, or an invalid index.
+QModelIndex entry_in_view(const QAbstractItemView& view, const QString& name) {
+    const QAbstractItemModel* model = view.model();
+    for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view.rootIndex());
+        if (index.data().toString() == name) {
+            return index;
+        }
+    }
+    return {};
+}
+
+// Chooses path as a user does: opens its folder in the dialog, waits until the dialog has
+// read the folder and lists the entry, clicks the entry, and presses the accept button.
+void choose_in_dialog(QFileDialog& dialog, const QString& path) {
+    wait_until_active(dialog);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    QVERIFY(files != nullptr);
+    const QFileInfo chosen(path);
+    const QString folder = chosen.absolutePath();
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    dialog.setDirectory(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.contains(QVariantList{folder}), 30000);
+
+    QAbstractItemView* view = shown_file_view(dialog);
+    QVERIFY(view != nullptr);
+    QModelIndex entry;
+    QTRY_VERIFY((entry = entry_in_view(*view, chosen.fileName())).isValid());
+    view->scrollTo(entry);
+    QTRY_VERIFY(view->visualRect(entry).isValid() &&
+                view->indexAt(view->visualRect(entry).center()) == entry);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+
+    // The dialog puts the clicked entry's name into its file name field.
+    auto* name_field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name_field != nullptr);
+    QCOMPARE(name_field->text(), chosen.fileName());
+    press_accept(dialog);
+}
+
+// Cancels the dialog as a user does: its Cancel button, or Esc.
+void cancel_dialog(QFileDialog& dialog, bool with_escape) {
+    wait_until_active(dialog);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    if (with_escape) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        return;
+    }
+    QAbstractButton* cancel = dialog_button(dialog, QDialogButtonBox::RejectRole);
+    QVERIFY(cancel != nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
 }
 
 QRect cell_of(const QWidget& widget, int horizontal, int vertical) {
     return widget.geometry().adjusted(-horizontal, -vertical, horizontal, vertical);
+}
+
+bool chinese_locale() {
+    return QLocale::system().language() == QLocale::Chinese;
 }
 
 } // namespace
@@ -77,7 +179,13 @@ private Q_SLOTS:
 
     void starts_with_title_size_texts_and_empty_fields() {
         QCOMPARE(root_->windowTitle(), QStringLiteral("Python 转 EXE 打包器"));
-        QCOMPARE(root_->size(), QSize(layout::window_width, layout::window_height));
+        // 530 x 220, or larger where the grid needs more room.
+        const QSize grid = root_->layout()->sizeHint();
+        const layout::extent first = layout::first_window_size(
+            {layout::window_width, layout::window_height}, {grid.width(), grid.height()});
+        QCOMPARE(root_->size(), QSize(first.width, first.height));
+        QVERIFY(root_->width() >= layout::window_width);
+        QVERIFY(root_->height() >= layout::window_height);
         const QStringList labels{QStringLiteral("选择 .py 文件："),
                                  QStringLiteral("选择图标文件："),
                                  QStringLiteral("选择导出目录：")};
@@ -140,13 +248,35 @@ private Q_SLOTS:
 
     void entries_are_fifty_average_characters_wide() {
         // A plain line edit of the same font is 17 'x' wide; ours holds 50 average characters
-        // inside the same frame and margins.
+        // inside the same frame and margins, the average being that of the Latin letters.
         QLineEdit plain;
         plain.setFont(widgets_.entries[0]->font());
         const QFontMetrics metrics(widgets_.entries[0]->font());
         const int text_area = widgets_.entries[0]->width() - plain.sizeHint().width() +
                               metrics.horizontalAdvance(QLatin1Char('x')) * 17;
-        QCOMPARE(text_area, metrics.averageCharWidth() * 50);
+        const int average = layout::average_character_width(metrics.horizontalAdvance(
+            QString::fromLatin1(layout::average_width_sample.data(),
+                                static_cast<qsizetype>(layout::average_width_sample.size()))));
+        QCOMPARE(text_area, average * 50);
+    }
+
+    void every_widget_lies_inside_the_window_at_its_first_size() {
+        const QRect window = root_->rect();
+        for (QWidget* child : root_->findChildren<QWidget*>()) {
+            QVERIFY2(window.contains(child->geometry()),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6x%7")
+                                    .arg(child->objectName().isEmpty()
+                                             ? QString::fromLatin1(child->metaObject()->className())
+                                             : child->objectName())
+                                    .arg(child->x())
+                                    .arg(child->y())
+                                    .arg(child->width())
+                                    .arg(child->height())
+                                    .arg(window.width())
+                                    .arg(window.height())));
+        }
+        // The buttons on the right edge, the start button at the bottom: inside, all of them.
+        QCOMPARE(root_->findChildren<QWidget*>().size(), 3 + 3 + 3 + 1);
     }
 
     void nothing_moves_when_the_window_grows() {
@@ -240,8 +370,7 @@ private Q_SLOTS:
                 filters = dialog.nameFilters();
                 mode = dialog.fileMode();
                 QCOMPARE(dialog.parentWidget(), root_.get());
-                dialog.selectFile(chosen);
-                press_accept(dialog);
+                choose_in_dialog(dialog, chosen);
             });
         QVERIFY(answered);
         QCOMPARE(filters, QStringList{filter});
@@ -249,15 +378,34 @@ private Q_SLOTS:
         QCOMPARE(entry->text(), chosen);
     }
 
-    void cancelling_any_picker_empties_its_field() {
-        for (std::size_t row = 0; row < 3; ++row) {
-            widgets_.entries[row]->setText(QStringLiteral("/held/before"));
-            const bool answered =
-                answer_file_dialog([&] { QTest::mouseClick(widgets_.browse[row], Qt::LeftButton); },
-                                   [](QFileDialog& dialog) { dialog.reject(); });
-            QVERIFY(answered);
-            QCOMPARE(widgets_.entries[row]->text(), QString());
-        }
+    void cancelling_any_picker_keeps_its_field_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("with_escape");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("script, Cancel button") << 0 << false << QStringLiteral("/held/脚本.py");
+        QTest::newRow("icon, Cancel button") << 1 << false << QStringLiteral("  typed.ico ");
+        QTest::newRow("output, Cancel button") << 2 << false << QStringLiteral("/held/导出");
+        QTest::newRow("script, Esc") << 0 << true << QStringLiteral("a.py");
+        QTest::newRow("output, Esc") << 2 << true << QStringLiteral("out");
+        QTest::newRow("empty field stays empty") << 1 << false << QString();
+    }
+
+    void cancelling_any_picker_keeps_its_field() {
+        QFETCH(int, row);
+        QFETCH(bool, with_escape);
+        QFETCH(QString, held);
+        const auto at = static_cast<std::size_t>(row);
+        widgets_.entries[at]->setText(held);
+        bool closed = false;
+        const bool answered =
+            answer_file_dialog([&] { QTest::mouseClick(widgets_.browse[at], Qt::LeftButton); },
+                               [&](QFileDialog& dialog) {
+                                   cancel_dialog(dialog, with_escape);
+                                   closed = !dialog.isVisible();
+                               });
+        QVERIFY(answered);
+        QVERIFY(closed);
+        QCOMPARE(widgets_.entries[at]->text(), held);
     }
 
     void directory_picker_stores_the_chosen_directory() {
@@ -266,13 +414,12 @@ private Q_SLOTS:
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("导出 dir")));
         const QString chosen = folder.filePath(QStringLiteral("导出 dir"));
         QFileDialog::FileMode mode{};
+        widgets_.entries[2]->setText(QStringLiteral("typed by hand"));
         const bool answered =
             answer_file_dialog([&] { QTest::mouseClick(widgets_.browse[2], Qt::LeftButton); },
                                [&](QFileDialog& dialog) {
                                    mode = dialog.fileMode();
-                                   dialog.setDirectory(folder.path());
-                                   dialog.selectFile(chosen);
-                                   press_accept(dialog);
+                                   choose_in_dialog(dialog, chosen);
                                });
         QVERIFY(answered);
         QCOMPARE(mode, QFileDialog::Directory);
@@ -293,6 +440,53 @@ private Q_SLOTS:
         QVERIFY2(opened_in != QDir(folder.path()).absolutePath(), qPrintable(opened_in));
     }
 
+    void pickers_speak_the_users_language_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("accept");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("name_label");
+        const bool chinese = chinese_locale();
+        QTest::newRow("script") << 0
+                                << (chinese ? QStringLiteral("打开(&O)") : QStringLiteral("&Open"))
+                                << (chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"))
+                                << (chinese ? QStringLiteral("文件名称(&N)：")
+                                            : QStringLiteral("File &name:"));
+        QTest::newRow("directory")
+            << 2 << (chinese ? QStringLiteral("选择(&C)") : QStringLiteral("&Choose"))
+            << (chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"))
+            << (chinese ? QStringLiteral("目录：") : QStringLiteral("Directory:"));
+    }
+
+    void pickers_speak_the_users_language() {
+        QFETCH(int, row);
+        QFETCH(QString, accept);
+        QFETCH(QString, cancel);
+        QFETCH(QString, name_label);
+        QString accept_text;
+        QString cancel_text;
+        QString label_text;
+        QVERIFY(answer_file_dialog(
+            [&] {
+                QTest::mouseClick(widgets_.browse[static_cast<std::size_t>(row)], Qt::LeftButton);
+            },
+            [&](QFileDialog& dialog) {
+                wait_until_active(dialog);
+                if (auto* button = dialog_button(dialog, QDialogButtonBox::AcceptRole)) {
+                    accept_text = button->text();
+                }
+                if (auto* button = dialog_button(dialog, QDialogButtonBox::RejectRole)) {
+                    cancel_text = button->text();
+                }
+                if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"))) {
+                    label_text = label->text();
+                }
+                cancel_dialog(dialog, false);
+            }));
+        QCOMPARE(accept_text, accept);
+        QCOMPARE(cancel_text, cancel);
+        QCOMPARE(label_text, name_label);
+    }
+
 private:
     std::unique_ptr<main_window> root_;
     window_widgets widgets_;
@@ -302,6 +496,7 @@ int main(int argc, char** argv) {
     // The tests drive Qt's own file dialog, whatever platform theme the machine has.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
+    const auto translations = exe_packer::qt::load_toolkit_translations();
     window_test test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace exe_packer::qt {
 
@@ -43,7 +44,8 @@ bool is_input(QEvent::Type type) {
 
 } // namespace
 
-input_blocker::input_blocker(QWidget& root) : root_(root) {
+input_blocker::input_blocker(QWidget& root, std::function<void()> on_close)
+    : root_(root), on_close_(std::move(on_close)) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -71,8 +73,10 @@ bool input_blocker::eventFilter(QObject* target, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::Close) {
-        // A close event that is dropped but left accepted would still close the window.
+        // The window closes once the run has ended; a close event that is dropped but left
+        // accepted would close it now.
         event->ignore();
+        on_close_();
         return true;
     }
     return is_input(event->type());

@@ -1,6 +1,8 @@
 #include "long_message_box.h"
 
 #include "message_boxes.h"
+#include "packaging/outcome.h"
+#include "utf8_text.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -9,11 +11,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <utility>
 
 namespace exe_packer::qt {
 
@@ -32,8 +35,8 @@ constexpr int smallest_text_height = 100;
 // A text area holds its text as blocks, each ended by a paragraph separator. A line feed
 // comes back from it as such a separator; so would these, which therefore cannot be told from
 // a line feed in what it gives back.
-bool has_other_block_ends(const QString& message) {
-    return std::any_of(message.begin(), message.end(), [](QChar c) {
+bool has_other_block_ends(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
         return c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
                c == QChar(0xFDD1);
     });
@@ -42,7 +45,7 @@ bool has_other_block_ends(const QString& message) {
 } // namespace
 
 long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString& title,
-                                   QString message)
+                                   std::string_view message)
     : QDialog(&parent) {
     setObjectName(QStringLiteral("message_box"));
     setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
@@ -54,29 +57,44 @@ long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString
     icon->setPixmap(style()->standardIcon(look_of(kind).pixmap, nullptr, this).pixmap(icon_size));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* text = new QPlainTextEdit(message, this);
-    text_ = text;
-    // The text area's copy serves for Ctrl+C as well, unless it could not give the message back.
-    if (has_other_block_ends(message)) {
-        kept_message_ = std::move(message);
-        message_kept_ = true;
+    auto* column = new QVBoxLayout;
+    std::string_view scrolled = message;
+    if (message.find('\n') != std::string_view::npos) {
+        const message_parts parts = split_heading(message);
+        heading_ = new QLabel(from_utf8(parts.heading), this);
+        heading_->setObjectName(QStringLiteral("message_heading"));
+        heading_->setTextFormat(Qt::PlainText);
+        column->addWidget(heading_);
+        scrolled = parts.body;
     }
+
+    QString body = from_utf8(scrolled);
+    // The text area's copy serves for Ctrl+C as well, unless it could not give the text back.
+    if (has_other_block_ends(body)) {
+        kept_text_ = body;
+        text_kept_ = true;
+    }
+    auto* text = new QPlainTextEdit(this);
+    text_ = text;
     text->setObjectName(QStringLiteral("message_text"));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setPlainText(body);
+    body = QString();
+    column->addWidget(text, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
-    auto* body = new QHBoxLayout;
-    body->addWidget(icon);
-    body->addWidget(text, 1);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(body, 1);
-    column->addWidget(buttons);
+    auto* body_row = new QHBoxLayout;
+    body_row->addWidget(icon);
+    body_row->addLayout(column, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(body_row, 1);
+    outer->addWidget(buttons);
 
     // About a page of the report at once, no more than the screen has room for; the rest
     // scrolls.
@@ -91,13 +109,28 @@ long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString
     ok->setFocus();
 }
 
-QString long_message_box::message() const {
-    if (message_kept_) {
-        return kept_message_;
+void long_message_box::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        // The text area has its size by now: its last line goes to the bottom of it.
+        text_->moveCursor(QTextCursor::End);
+        text_->ensureCursorVisible();
     }
-    // The raw text, unlike the plain one, keeps no-break spaces and line separators as they are.
-    QString text = text_->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
+}
+
+QString long_message_box::message() const {
+    QString text;
+    if (text_kept_) {
+        text = kept_text_;
+    } else {
+        // The raw text, unlike the plain one, keeps no-break spaces and line separators as
+        // they are.
+        text = text_->document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, u'\n');
+    }
+    if (heading_ != nullptr) {
+        text.prepend(heading_->text() + QLatin1Char('\n'));
+    }
     return text;
 }
 

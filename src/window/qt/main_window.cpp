@@ -36,7 +36,6 @@ constexpr std::array<row_names, 3> row_object_names{{
 
 main_window::main_window() {
     setWindowTitle(from_utf8(text::window_title));
-    resize(layout::window_width, layout::window_height);
 
     // The three path values are the texts of the entries, created row by row below.
     const std::array<QLineEdit**, 3> path_values{&py_file_path_, &icon_file_path_,
@@ -70,6 +69,12 @@ main_window::main_window() {
     connect(start, &QPushButton::clicked, this, &main_window::start_packing);
 
     new file_drop(*this, {py_file_path_, icon_file_path_, output_dir_path_});
+    // 530 x 220, or larger where the grid needs more: in a Chinese locale, or with large fonts,
+    // no widget lies outside the window at its first size.
+    const QSize grid_size = grid->sizeHint();
+    const layout::extent size = layout::first_window_size(
+        {layout::window_width, layout::window_height}, {grid_size.width(), grid_size.height()});
+    resize(size.width, size.height);
 }
 
 void main_window::select_py_file() {
@@ -89,9 +94,16 @@ void main_window::start_packing() {
     try {
         exe_packer::start_packing(host);
     } catch (const std::exception& failure) {
-        // The packing flow's own error box could not be shown; try once more, plainly.
-        const box error = unexpected_error_box(failure.what());
-        QMessageBox::critical(this, from_utf8(error.title), from_utf8(error.message));
+        if (!host.window_closed()) {
+            // The packing flow's own error box could not be shown; try once more, plainly.
+            const box error = unexpected_error_box(failure.what());
+            QMessageBox::critical(this, from_utf8(error.title), from_utf8(error.message));
+        }
+    }
+    // Closed during the run: the tool is gone now, and the window closes as it was asked to,
+    // which ends the program.
+    if (host.window_closed()) {
+        close();
     }
 }
 

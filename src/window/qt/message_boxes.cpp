@@ -2,6 +2,7 @@
 
 #include "long_message_box.h"
 #include "message_copier.h"
+#include "utf8_text.h"
 
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -48,20 +49,23 @@ bool needs_long_box(const QWidget& root, const QString& message) {
     return text.height() > screen->availableGeometry().height() / 2;
 }
 
-void show_message_box(QWidget& root, box_kind kind, const QString& title, QString message) {
-    if (needs_long_box(root, message)) {
-        // The box takes the message over: a long report is kept once, in its text area.
-        long_message_box box(root, kind, title, std::move(message));
+void show_message_box(QWidget& root, box_kind kind, std::string_view title,
+                      std::string_view message) {
+    QString text = from_utf8(message);
+    if (needs_long_box(root, text)) {
+        // A long report is kept once, in the box's text area.
+        text = QString();
+        long_message_box box(root, kind, from_utf8(title), message);
         const message_copier copier(box, [&box] { return box.message(); });
         box.exec();
         return;
     }
-    QMessageBox box(look_of(kind).icon, title, message, QMessageBox::Ok, &root);
+    QMessageBox box(look_of(kind).icon, from_utf8(title), text, QMessageBox::Ok, &root);
     box.setObjectName(QStringLiteral("message_box"));
     box.setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
     // The tool's output may hold '<' and '&'; it is shown as written.
     box.setTextFormat(Qt::PlainText);
-    const message_copier copier(box, [&message] { return message; });
+    const message_copier copier(box, [&text] { return text; });
     box.exec();
 }
 

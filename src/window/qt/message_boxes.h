@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStyle>
+#include <string_view>
 
 class QWidget;
 
@@ -28,7 +29,9 @@ box_look look_of(box_kind kind);
 // has room for.
 bool needs_long_box(const QWidget& root, const QString& message);
 
-// Shows the box and returns once it has been dismissed. A long message is taken over by the box.
-void show_message_box(QWidget& root, box_kind kind, const QString& title, QString message);
+// Shows the box and returns once it has been dismissed. title and message are UTF-8, as the
+// core gives them.
+void show_message_box(QWidget& root, box_kind kind, std::string_view title,
+                      std::string_view message);
 
 } // namespace exe_packer::qt

@@ -1,6 +1,7 @@
 #include "path_entry.h"
 
 #include "packaging/window_layout.h"
+#include "utf8_text.h"
 
 namespace exe_packer::qt {
 
@@ -15,12 +16,18 @@ path_entry::path_entry(QWidget* parent) : QLineEdit(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+int path_entry::average_character_width() const {
+    return layout::average_character_width(
+        fontMetrics().horizontalAdvance(from_utf8(layout::average_width_sample)));
+}
+
 QSize path_entry::sizeHint() const {
     // Keep the style's frame and margins, replace the text area by the wanted character count.
+    // The average is that of the Latin letters: QFontMetrics::averageCharWidth() of a CJK font
+    // is about twice as wide, and 50 of those would not fit the window.
     QSize hint = QLineEdit::sizeHint();
-    const QFontMetrics metrics = fontMetrics();
-    hint.rwidth() += metrics.averageCharWidth() * layout::entry_width_in_characters -
-                     metrics.horizontalAdvance(QLatin1Char('x')) * line_edit_hint_characters;
+    hint.rwidth() += average_character_width() * layout::entry_width_in_characters -
+                     fontMetrics().horizontalAdvance(QLatin1Char('x')) * line_edit_hint_characters;
     return hint;
 }
 

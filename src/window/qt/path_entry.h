@@ -12,7 +12,11 @@ class path_entry final : public QLineEdit {
 public:
     explicit path_entry(QWidget* parent);
 
-    QSize sizeHint() const override;
+    [[nodiscard]] QSize sizeHint() const override;
+
+private:
+    // The width of one average character of the field's font, in pixels.
+    [[nodiscard]] int average_character_width() const;
 };
 
 } // namespace exe_packer::qt

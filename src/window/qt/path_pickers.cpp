@@ -22,7 +22,10 @@ void select_path(QWidget& root, QLineEdit& path_field, const layout::path_row& r
         row.picker == layout::picker_kind::choose_directory
             ? QFileDialog::getExistingDirectory(&root)
             : QFileDialog::getOpenFileName(&root, QString(), QString(), filter_text(*row.filter));
-    path_field.setText(chosen);
+    // A cancelled picker returns nothing, and leaves the field as it was.
+    if (!chosen.isEmpty()) {
+        path_field.setText(chosen);
+    }
 }
 
 } // namespace exe_packer::qt

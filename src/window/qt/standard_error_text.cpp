@@ -1,47 +1,16 @@
 #include "standard_error_text.h"
 
-#include <QByteArrayView>
-#include <QStringDecoder>
-#include <cctype>
-#include <langinfo.h>
+#include "locale_text.h"
+#include "packaging/text_decoding.h"
+
+#include <utility>
 
 namespace exe_packer::qt {
 
-namespace {
-
-bool is_utf8(std::string_view codeset) {
-    std::string name;
-    for (const char c : codeset) {
-        if (c != '-' && c != '_') {
-            name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-        }
-    }
-    return name == "utf8";
-}
-
-} // namespace
-
-std::string locale_codeset() {
-    const char* codeset = ::nl_langinfo(CODESET);
-    return codeset == nullptr ? std::string() : std::string(codeset);
-}
-
 std::string standard_error_to_utf8(std::string bytes, std::string_view codeset) {
-    if (is_utf8(codeset)) {
-        return bytes;
-    }
-    QStringDecoder decoder(std::string(codeset).c_str());
-    if (!decoder.isValid()) {
-        decoder = QStringDecoder(QStringDecoder::System);
-    }
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
-    std::string().swap(bytes); // freed before the UTF-8 copy is made
-    const QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-}
-
-std::string standard_error_to_utf8(const QByteArray& bytes, std::string_view codeset) {
-    return standard_error_to_utf8(bytes.toStdString(), codeset);
+    return decode_tool_output(std::move(bytes), [codeset](std::string_view undecided) {
+        return locale_text_to_utf8(undecided, codeset);
+    });
 }
 
 } // namespace exe_packer::qt

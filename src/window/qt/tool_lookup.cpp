@@ -1,8 +1,11 @@
 #include "tool_lookup.h"
 
+#include "locale_text.h"
+#include "packaging/packing_host.h"
+
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace exe_packer::qt {
@@ -26,12 +29,11 @@ std::string find_program(std::string_view name) {
     case lookup_failure::none:
         return std::move(found.path);
     case lookup_failure::not_runnable:
-        // Without a message of our own, what() is the platform's description alone.
-        throw std::system_error(std::make_error_code(std::errc::permission_denied));
+        throw tool_start_failure(system_description(EACCES));
     case lookup_failure::not_found:
         break;
     }
-    throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
+    throw tool_start_failure(system_description(ENOENT));
 }
 
 } // namespace exe_packer::qt

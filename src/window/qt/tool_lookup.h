@@ -13,9 +13,9 @@ namespace exe_packer::qt {
 // else that exists, or nothing.
 file_kind probe_file(const std::string& path);
 
-// Returns the absolute path of the program. Throws std::system_error in the generic category:
-// no_such_file_or_directory when nothing of that name is on the search path, permission_denied
-// when only directories or files that cannot be run are.
+// Returns the absolute path of the program. Throws tool_start_failure with the system's
+// description of ENOENT when nothing of that name is on the search path, of EACCES when only
+// directories or files that cannot be run are.
 std::string find_program(std::string_view name);
 
 } // namespace exe_packer::qt

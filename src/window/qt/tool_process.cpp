@@ -1,72 +1,100 @@
 #include "tool_process.h"
 
+#include "child_start.h"
+#include "locale_text.h"
 #include "standard_error_text.h"
 #include "tool_lookup.h"
 
 #include <QEventLoop>
-#include <QProcess>
 #include <QStringList>
 #include <algorithm>
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace exe_packer::qt {
 
-run_result run_child(const std::vector<std::string>& cmd) {
+namespace {
+
+// QProcess words a failure of its own to start a child (no fork, no pipe) as "<call>: <the
+// system's description>". The box names the tool before the description, so the call is left
+// out.
+std::string start_failure_description(const QString& error_string) {
+    const qsizetype separator = error_string.indexOf(QStringLiteral(": "));
+    const QString description =
+        separator > 0 && !error_string.left(separator).contains(QLatin1Char(' '))
+            ? error_string.mid(separator + 2)
+            : error_string;
+    return description.toStdString();
+}
+
+} // namespace
+
+tool_process::tool_process(const std::vector<std::string>& cmd) {
     const std::string program = find_program(cmd.at(0));
     QStringList arguments;
     for (auto argument = cmd.begin() + 1; argument != cmd.end(); ++argument) {
         arguments.append(QString::fromStdString(*argument));
     }
 
-    QProcess child;
-    child.setInputChannelMode(QProcess::ForwardedInputChannel);
-    // Standard output is skipped inside QProcess's own buffer, so nothing is copied or
-    // allocated for it.
-    const auto drop_standard_output = [&child] {
-        child.setReadChannel(QProcess::StandardOutput);
-        child.skip(child.bytesAvailable());
-    };
-    // Standard error goes from QProcess's buffer straight to the end of the text it makes up.
-    std::string standard_error;
-    const auto keep_standard_error = [&child, &standard_error] {
-        child.setReadChannel(QProcess::StandardError);
-        const qint64 waiting = child.bytesAvailable();
-        if (waiting <= 0) {
-            return;
+    child_start start(program, cmd);
+    child_.setInputChannelMode(QProcess::ForwardedInputChannel);
+    // Called in the child, during start() below.
+    child_.setChildProcessModifier([this, &start] {
+        if (const int error = group_.join_from_child(); error != 0) {
+            start.fail_in_child(error);
         }
-        const std::size_t kept = standard_error.size();
-        standard_error.resize(kept + static_cast<std::size_t>(waiting));
-        const qint64 read = child.read(standard_error.data() + kept, waiting);
-        standard_error.resize(kept + static_cast<std::size_t>(std::max<qint64>(read, 0)));
-    };
-    QObject::connect(&child, &QProcess::readyReadStandardOutput, drop_standard_output);
-    QObject::connect(&child, &QProcess::readyReadStandardError, keep_standard_error);
-
-    QEventLoop loop;
-    bool failed_to_start = false;
-    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&child, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            failed_to_start = true;
-            loop.quit();
-        }
+        start.exec_in_child();
     });
+    QObject::connect(&child_, &QProcess::readyReadStandardOutput,
+                     [this] { drop_standard_output(); });
+    QObject::connect(&child_, &QProcess::readyReadStandardError, [this] { keep_standard_error(); });
 
-    child.start(QString::fromStdString(program), arguments);
-    // A failure to start may be reported at once, before the loop could see it.
-    if (!failed_to_start) {
-        loop.exec();
+    child_.start(QString::fromStdString(program), arguments);
+    // Whether the system ran the program is known once the child has called exec, a moment
+    // after the fork; the tool's own work has not begun by then.
+    if (!child_.waitForStarted(-1)) {
+        // No child at all: QProcess's own words.
+        throw tool_start_failure(start_failure_description(child_.errorString()));
     }
-    if (failed_to_start) {
-        throw std::runtime_error(child.errorString().toStdString());
+    if (const int error = start.failure(); error != 0) {
+        child_.waitForFinished(-1); // it has ended already
+        throw tool_start_failure(system_description(error));
+    }
+}
+
+run_result tool_process::wait() {
+    if (child_.state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        QObject::connect(&child_, &QProcess::finished, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     drop_standard_output();
     keep_standard_error();
+    return {child_.exitStatus() == QProcess::NormalExit, child_.exitCode(),
+            standard_error_to_utf8(std::move(standard_error_), locale_codeset())};
+}
 
-    return {child.exitStatus() == QProcess::NormalExit, child.exitCode(),
-            standard_error_to_utf8(std::move(standard_error), locale_codeset())};
+void tool_process::stop() const {
+    group_.kill_all();
+}
+
+// Standard output is skipped inside QProcess's own buffer, so nothing is copied or allocated
+// for it.
+void tool_process::drop_standard_output() {
+    child_.setReadChannel(QProcess::StandardOutput);
+    child_.skip(child_.bytesAvailable());
+}
+
+// Standard error goes from QProcess's buffer straight to the end of the text it makes up.
+void tool_process::keep_standard_error() {
+    child_.setReadChannel(QProcess::StandardError);
+    const qint64 waiting = child_.bytesAvailable();
+    if (waiting <= 0) {
+        return;
+    }
+    const std::size_t kept = standard_error_.size();
+    standard_error_.resize(kept + static_cast<std::size_t>(waiting));
+    const qint64 read = child_.read(standard_error_.data() + kept, waiting);
+    standard_error_.resize(kept + static_cast<std::size_t>(std::max<qint64>(read, 0)));
 }
 
 } // namespace exe_packer::qt

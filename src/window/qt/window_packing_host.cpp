@@ -4,7 +4,6 @@
 #include "input_blocker.h"
 #include "message_boxes.h"
 #include "tool_process.h"
-#include "utf8_text.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -31,13 +30,20 @@ packing_fields window_packing_host::read_fields() {
 
 run_result window_packing_host::run_tool(const std::vector<std::string>& cmd) {
     const attention_when_done attention(root_);
-    const input_blocker blocker(root_);
-    return run_child(cmd);
+    tool_process tool(cmd);
+    const input_blocker blocker(root_, [this, &tool] {
+        window_closed_ = true;
+        tool.stop();
+    });
+    return tool.wait();
 }
 
 void window_packing_host::show_box(box_kind kind, std::string_view title,
                                    std::string_view message) {
-    show_message_box(root_, kind, from_utf8(title), from_utf8(message));
+    if (window_closed_) {
+        return;
+    }
+    show_message_box(root_, kind, title, message);
 }
 
 } // namespace exe_packer::qt

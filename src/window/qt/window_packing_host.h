@@ -14,15 +14,21 @@ public:
                         const QLineEdit& icon_file_path, const QLineEdit& output_dir_path);
 
     packing_fields read_fields() override;
-    // The window takes no input until the child has exited.
+    // The window takes no input until the child has exited. A request to close the window
+    // meanwhile ends the tool and everything it started.
     run_result run_tool(const std::vector<std::string>& cmd) override;
+    // Shows nothing once the window was closed during the run: the program is ending.
     void show_box(box_kind kind, std::string_view title, std::string_view message) override;
+
+    // True when the window was asked to close during the run; it is the caller's to close it.
+    [[nodiscard]] bool window_closed() const { return window_closed_; }
 
 private:
     QWidget& root_;
     const QLineEdit& py_file_path_;
     const QLineEdit& icon_file_path_;
     const QLineEdit& output_dir_path_;
+    bool window_closed_ = false;
 };
 
 } // namespace exe_packer::qt
