@@ -115,9 +115,14 @@ protected:
             ADD_FAILURE() << "the stand-in did not say it runs";
             return std::nullopt;
         }
+        // The file is renamed into place whole; the rename may still hold it for a moment, and
+        // then it cannot be opened yet.
         unsigned long tool_id = 0;
         unsigned long helper_id = 0;
-        std::ifstream(pid_file_) >> tool_id >> helper_id;
+        const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
+        while (!(std::ifstream(pid_file_) >> tool_id >> helper_id) && GetTickCount64() < deadline) {
+            Sleep(10);
+        }
         constexpr DWORD access = SYNCHRONIZE | PROCESS_TERMINATE;
         tool_processes running(unique_handle(OpenProcess(access, FALSE, tool_id)),
                                unique_handle(OpenProcess(access, FALSE, helper_id)));
@@ -173,6 +178,57 @@ TEST_F(closing, the_window_during_a_run_ends_the_tool_and_the_program_without_a_
         EXPECT_TRUE(ends_in_time(running->tool)) << "the tool still runs";
         EXPECT_TRUE(ends_in_time(running->helper)) << "what the tool started still runs";
     }
+}
+
+struct owned_search {
+    HWND owner;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK find_owned(HWND window, LPARAM parameter) {
+    auto& wanted = *reinterpret_cast<owned_search*>(parameter);
+    if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == wanted.owner) {
+        wanted.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The box that shows over root, once it does (a box of another process: no event tells).
+HWND box_over(HWND root) {
+    const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
+    for (;;) {
+        owned_search wanted{root};
+        EnumWindows(find_owned, reinterpret_cast<LPARAM>(&wanted));
+        if (wanted.found != nullptr || GetTickCount64() >= deadline) {
+            return wanted.found;
+        }
+        Sleep(10);
+    }
+}
+
+// A request to close that comes while the result box is open waits for the box: the window
+// closes, and the program ends, once the box has been dismissed.
+TEST_F(closing, the_window_with_its_result_box_open_ends_the_program_once_the_box_is_closed) {
+    settings_.clear(); // a run that ends at once, with success
+    const program_process program;
+    SendMessageW(program.control(first_entry_id), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"app.py"));
+    SendMessageW(program.control(first_entry_id + 2), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"dist"));
+    PostMessageW(program.control(start_button_id), BM_CLICK, 0, 0);
+    const HWND box = box_over(program.root());
+    ASSERT_NE(box, nullptr) << "no result box";
+
+    // Sent, so that it has been handled when the call returns; the box is still up then.
+    DWORD_PTR ignored = 0;
+    ASSERT_NE(
+        SendMessageTimeoutW(program.root(), WM_CLOSE, 0, 0, SMTO_BLOCK, most_wait_ms, &ignored), 0);
+    EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box)) << "the box went without being closed";
+    EXPECT_EQ(WaitForSingleObject(program.handle(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(program.wait_for_exit(), std::optional<DWORD>(0));
 }
 
 TEST_F(closing, killing_the_program_during_a_run_ends_the_tool_and_what_it_started) {
