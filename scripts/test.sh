@@ -35,26 +35,9 @@ durations=()
 total_passed=0
 total_failed=0
 
-# Why a preset cannot run in this tree yet, or nothing when it can.
-missing_part() {
-    case "$1" in
-    win32) [[ -f cmake/mingw-w64-x86_64.cmake ]] || echo "cmake/mingw-w64-x86_64.cmake is absent" ;;
-    fuzz) [[ -f tests/fuzz/CMakeLists.txt ]] || echo "tests/fuzz/CMakeLists.txt is absent" ;;
-    esac
-}
-
 run_workflow() {
-    local preset=$1 reason log start status summary passed failed
+    local preset=$1 log start status summary passed failed
     names+=("$preset")
-    reason=$(missing_part "$preset")
-    if [[ -n $reason ]]; then
-        echo "== $preset: skipped, $reason"
-        states+=(skipped)
-        counts+=(-)
-        durations+=(-)
-        return
-    fi
-
     log="$log_dir/$preset.log"
     echo "== $preset: cmake --workflow --preset $preset (log: ${log#"$root_dir"/})"
     start=$SECONDS
