@@ -133,7 +133,8 @@ int long_box(int argc, char** argv, int runs) {
     const double linear = static_cast<double>(sizes_mib[1]) / static_cast<double>(sizes_mib[0]);
     report_row("5", "failure box open time, 8 MiB vs 1 MiB (linear = 8x, +25% for noise)",
                medians[1].open_ms, medians[0].open_ms, "ms", linear * 1.25);
-    report_row("5", "failure box scroll to end, 8 MiB vs 1 MiB (linear = 8x, +25% for noise)",
+    report_row("5",
+               "failure box Ctrl+Home to the top, 8 MiB vs 1 MiB (linear = 8x, +25% for noise)",
                medians[1].scroll_ms, medians[0].scroll_ms, "ms", linear * 1.25);
     return 0;
 }

@@ -35,9 +35,11 @@ tool_process::tool_process(const std::vector<std::string>& cmd) {
         arguments.append(QString::fromStdString(*argument));
     }
 
+    // QProcess forks and sets up the pipes; the modifier, called in the child during start()
+    // below, joins the process group and runs the same program with the same arguments itself,
+    // so that a failed exec comes back as its errno (child_start.h).
     child_start start(program, cmd);
     child_.setInputChannelMode(QProcess::ForwardedInputChannel);
-    // Called in the child, during start() below.
     child_.setChildProcessModifier([this, &start] {
         if (const int error = group_.join_from_child(); error != 0) {
             start.fail_in_child(error);
