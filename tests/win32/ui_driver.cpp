@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <commctrl.h>
 #include <stdexcept>
 #include <thread>
 
@@ -98,18 +99,45 @@ HWND focused_control() {
     return info.hwndFocus;
 }
 
+namespace {
+
+// A modal loop that has set its window up and waits for input tells the owner so with
+// WM_ENTERIDLE, naming the window.
+LRESULT CALLBACK note_idle_modal(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                 DWORD_PTR data) {
+    if (message == WM_ENTERIDLE) {
+        reinterpret_cast<std::atomic<HWND>*>(data)->store(reinterpret_cast<HWND>(lparam));
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+// Waits until modal's loop is idle; past the bound the handler gets the window all the same.
+// A dialog that sends no WM_ENTERIDLE (the system's message box) is shown by its modal loop
+// the first time it runs out of messages, after WM_INITDIALOG: once in sight, it is ready.
+void wait_until_idle(const std::atomic<HWND>& idle_modal, HWND modal) {
+    if ((GetWindowLongW(modal, GWL_STYLE) & DS_NOIDLEMSG) != 0) {
+        return;
+    }
+    for (int wait = 0; wait < 2000 && idle_modal.load() != modal && IsWindow(modal); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
+
 void act(const std::function<void()>& action, const std::vector<modal_handler>& handlers,
          const std::function<void()>& while_disabled) {
     const HWND root = window().root;
     std::atomic<bool> done{false};
+    std::atomic<HWND> idle_modal{nullptr};
+    SetWindowSubclass(root, note_idle_modal, 1, reinterpret_cast<DWORD_PTR>(&idle_modal));
     std::thread helper([&] {
         std::size_t next = 0;
         bool disabled_seen = false;
         while (!done) {
             const HWND modal = modal_over(root);
             if (modal != nullptr && !handlers.empty()) {
-                // Give the modal loop a moment to finish setting the window up.
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                wait_until_idle(idle_modal, modal);
                 handlers[std::min(next, handlers.size() - 1)](modal);
                 ++next;
                 // Each window is handled once: wait for it to go (a handler that leaves it
@@ -130,6 +158,7 @@ void act(const std::function<void()>& action, const std::vector<modal_handler>& 
     drain_messages();
     done = true;
     helper.join();
+    RemoveWindowSubclass(root, note_idle_modal, 1);
 }
 
 void drain_messages() {
