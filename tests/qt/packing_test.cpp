@@ -332,11 +332,11 @@ private Q_SLOTS:
     }
 
     void window_takes_no_input_while_the_tool_runs() {
-        // The stand-in runs until the test has seen what it needs, and then ends it.
+        // The stand-in runs until the test has seen what it needs, and then the test kills it.
+        // It writes no report: the box is the same whenever the kill comes.
         const QString pid_file = work_.filePath(QStringLiteral("pids-%1").arg(runs_));
         qputenv("STAND_IN_SLEEP_MS", "120000");
         qputenv("STAND_IN_PID_FILE", QFile::encodeName(pid_file));
-        write_standard_error("still running\n");
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         paint_counter painted;
         root_->installEventFilter(&painted);
@@ -379,7 +379,7 @@ private Q_SLOTS:
         // One run, one box: the second press was neither run nor replayed afterwards.
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
-        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\nstill running\n"));
+        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\n"));
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         QVERIFY(root_->isVisible());
         QVERIFY(cursor_busy);
