@@ -42,7 +42,7 @@ const field_texts typed{L"C:\\脚本 目录\\hello 世界.py", L"图标.ico", L"
 
 class fault_table : public fault_fixture {
 protected:
-    std::filesystem::path odd_dir() const { return dir(L"odd"); }
+    [[nodiscard]] std::filesystem::path odd_dir() const { return dir(L"odd"); }
 
     void place(tool_place where) {
         const std::wstring rest = L";" + variable(L"PATH").value_or(L"");

@@ -192,17 +192,18 @@ void press_ctrl_home() {
 // it as the heading, and the scroll bar and Ctrl+Home lead back to its first line. Both forms:
 // the edit control, and the text view for a report too long for one.
 TEST(boxes, a_long_report_opens_at_its_end_below_its_heading) {
-    struct case_ {
+    struct form_case {
         const char* name;
         int lines;
         const wchar_t* text_class;
     };
-    const std::vector<case_> cases{{"edit control", 400, L"Edit"},
-                                   {"text view", 8000, text_view_class}};
+    const std::vector<form_case> cases{{"edit control", 400, L"Edit"},
+                                       {"text view", 8000, text_view_class}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string message = long_message(c.lines);
-        ASSERT_EQ(to_utf16(message).size() > 256 * 1024, c.text_class == text_view_class);
+        ASSERT_EQ(to_utf16(message).size() > std::size_t{256} * 1024,
+                  c.text_class == text_view_class);
         std::wstring text_class;
         std::wstring heading;
         bool heading_above = false;

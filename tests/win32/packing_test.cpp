@@ -214,12 +214,12 @@ TEST_F(packing, a_report_reads_as_written_in_the_code_page_or_in_utf8) {
     for (const char byte : gbk) {
         gbk_in_1252.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
     }
-    struct case_ {
+    struct report_case {
         const char* name;
         std::string bytes;
         std::wstring shown;
     };
-    const std::vector<case_> cases{
+    const std::vector<report_case> cases{
         {"GBK", gbk + "\r\n", GetACP() == 936 ? report : gbk_in_1252},
         {"UTF-8", to_utf8(report) + "\r\n", report},
     };
@@ -244,12 +244,12 @@ TEST_F(packing, a_command_line_over_the_windows_limit_starts_nothing) {
             .size() -
         2; // the empty argument's quotes
     const std::size_t longest_script = windows_command_line_limit - 1 - rest;
-    struct case_ {
+    struct length_case {
         const char* name;
         std::size_t script_length;
         bool runs;
     };
-    const std::vector<case_> cases{
+    const std::vector<length_case> cases{
         {"at the limit", longest_script, true},
         {"one past it", longest_script + 1, false},
         {"far past it", 2 * windows_command_line_limit, false},

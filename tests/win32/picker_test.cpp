@@ -153,8 +153,8 @@ public:
             CoRevokeClassObject(cookie_);
         }
     }
-    bool registered() const { return registered_; }
-    int attempts() const { return attempts_; }
+    [[nodiscard]] bool registered() const { return registered_; }
+    [[nodiscard]] int attempts() const { return attempts_; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
         if (id == IID_IUnknown || id == IID_IClassFactory) {

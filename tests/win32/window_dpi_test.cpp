@@ -44,7 +44,7 @@ public:
             RegDeleteKeyValueW(HKEY_CURRENT_USER, key_, name_);
         }
     }
-    bool set() const { return set_; }
+    [[nodiscard]] bool set() const { return set_; }
 
 private:
     const wchar_t* key_;

@@ -15,11 +15,11 @@ public:
 
     // True for mouse and key messages meant for root or one of its controls: they are dropped
     // while the window is busy, posted ones included.
-    bool is_input_for_window(const MSG& message) const;
+    [[nodiscard]] bool is_input_for_window(const MSG& message) const;
 
     // True for Alt+F4 on root or one of its controls: the keyboard's way to close the window,
     // which a disabled window would otherwise never see.
-    bool is_close_keystroke(const MSG& message) const;
+    [[nodiscard]] bool is_close_keystroke(const MSG& message) const;
 
 private:
     HWND root_;

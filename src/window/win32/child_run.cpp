@@ -44,7 +44,7 @@ public:
         }
     }
 
-    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+    [[nodiscard]] LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
 
 private:
     std::vector<HANDLE> handles_;
@@ -66,7 +66,7 @@ public:
             TerminateProcess(process_.get(), ERROR_OPERATION_ABORTED);
         }
     }
-    HANDLE get() const { return process_.get(); }
+    [[nodiscard]] HANDLE get() const { return process_.get(); }
     void mark_waited() { waited_ = true; }
 
 private:

@@ -3,7 +3,7 @@
 namespace exe_packer::win32 {
 namespace {
 
-constexpr wchar_t close_property[] = L"exe-packer.close-requested";
+constexpr const wchar_t* close_property = L"exe-packer.close-requested";
 
 } // namespace
 

@@ -29,7 +29,7 @@ class template_reader {
 public:
     explicit template_reader(std::span<const std::byte> bytes) : bytes_(bytes) {}
 
-    bool good() const { return good_; }
+    [[nodiscard]] bool good() const { return good_; }
 
     std::uint16_t word() { return static_cast<std::uint16_t>(read(2)); }
     std::uint32_t dword() { return static_cast<std::uint32_t>(read(4)); }

@@ -40,7 +40,9 @@ struct box_state {
     unique_font font;
     std::exception_ptr failure; // why the box could not be laid out
 
-    std::wstring_view body_text() const { return std::wstring_view(text).substr(body); }
+    [[nodiscard]] std::wstring_view body_text() const {
+        return std::wstring_view(text).substr(body);
+    }
 };
 
 // An in-memory dialog template with no controls: they are made in WM_INITDIALOG, in pixels.

@@ -42,7 +42,8 @@ system_failure::system_failure(DWORD code)
     : std::runtime_error(describe_system_error(code)), code_(code) {}
 
 tool_start_failure start_failure(DWORD code, std::string_view program) {
-    return tool_start_failure(describe_system_error(code, program));
+    tool_start_failure failure(describe_system_error(code, program));
+    return failure;
 }
 
 } // namespace exe_packer::win32
