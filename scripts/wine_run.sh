@@ -7,11 +7,12 @@
 # in parallel too) and once for each calling shell outside ctest; prefixes of callers that have
 # ended are removed. Wine takes its locale, and with it the ANSI code page and the language of
 # its own texts, from LC_ALL, LC_CTYPE or LANG (zh_CN.UTF-8: code page 936, Chinese); each
-# locale gets a prefix made in it, so that no two locales rewrite one registry's regional
-# settings under each other. EXE_PACKER_WINE_DESKTOP=WIDTHxHEIGHT runs the program in a Wine
-# virtual desktop of that size, where Wine draws the window frames itself (for screenshots
-# without a window manager); EXE_PACKER_WINE_LOG_PIXELS=DPI sets the prefix's DPI (96 is 100 %). Without a DISPLAY the program gets an Xvfb server of its own. A
-# CJK font is linked into the prefix so that the Chinese texts render.
+# locale gets a prefix of its own, made in that locale, as a machine of that language is.
+# EXE_PACKER_WINE_DESKTOP=WIDTHxHEIGHT runs the program in a Wine virtual desktop of that size,
+# where Wine draws the window frames itself (for screenshots without a window manager);
+# EXE_PACKER_WINE_LOG_PIXELS=DPI sets the prefix's DPI (96 is 100 %). Without a DISPLAY the
+# program gets an Xvfb server of its own. A CJK font is linked into the prefix so that the
+# Chinese texts render.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
