@@ -1,0 +1,243 @@
+#include "contract_cases.h"
+
+#include <ostream>
+#include <string>
+
+namespace exe_packer::contract {
+namespace {
+
+using namespace std::string_literals;
+
+box warning(std::string message) {
+    return {box_kind::warning, "警告", std::move(message)};
+}
+
+box success() {
+    return {box_kind::information, "成功", "打包成功！"};
+}
+
+box failure(std::string report_shown) {
+    return {box_kind::error, "错误", "打包失败！\n" + report_shown};
+}
+
+// The options that come before the paths, then the paths as given.
+std::vector<std::string> arguments(std::string output_dir, std::string py_file,
+                                   std::optional<std::string> icon_file = std::nullopt) {
+    std::vector<std::string> argv{"--onefile", "--noconsole", "--distpath", std::move(output_dir),
+                                  std::move(py_file)};
+    if (icon_file) {
+        argv.emplace_back("--icon");
+        argv.push_back(std::move(*icon_file));
+    }
+    return argv;
+}
+
+// A report as long as PyInstaller's: Chinese, markup that must stay text, CR LF and a lone CR.
+struct long_report {
+    std::string written;
+    std::string shown;
+};
+
+long_report build_log() {
+    long_report report;
+    for (int line = 1; line <= 300; ++line) {
+        const std::string text = "INFO: 第 " + std::to_string(line) + " 行 <b>&amp;</b>";
+        report.written += text + "\r\n";
+        report.shown += text + "\n";
+    }
+    report.written += "old mac\r"
+                      "ERROR: Script file does not exist.";
+    report.shown += "old mac\n"
+                    "ERROR: Script file does not exist.";
+    return report;
+}
+
+// One line longer than any box should grow for: 3,007 characters, 8,007 bytes.
+std::string one_long_line() {
+    std::string line = "ERROR: ";
+    for (int word = 0; word < 500; ++word) {
+        line += "找不到模块 ";
+    }
+    return line;
+}
+
+const std::string traceback = "Traceback (most recent call last):\n  building...\n";
+
+std::vector<tool_case> make_tool_cases() {
+    const long_report log = build_log();
+    const std::string long_line = one_long_line();
+    return {
+        {"exit status 0", {}, success()},
+        {"exit status 0 with warnings on standard error",
+         {.standard_error = "WARNING: lib not found\r\nWARNING: hidden import\n"},
+         success()},
+        {"standard output flooded, then a failing exit",
+         {.standard_error = "only this is shown\n",
+          .exit_status = 1,
+          .standard_output_bytes = 8L * 1024 * 1024},
+         failure("only this is shown\n")},
+        {"nonzero exit with CR LF and lone CR line ends",
+         {.standard_error = "ERROR: one\r\nERROR: two\rthree\n", .exit_status = 2},
+         failure("ERROR: one\nERROR: two\nthree\n")},
+        {"negative exit status",
+         {.standard_error = "boom\n", .exit_status = -1},
+         failure("boom\n")},
+        {"failing exit with nothing on standard error", {.exit_status = 1}, failure("")},
+        {"crash by access violation",
+         {.standard_error = traceback, .crash = crash_kind::access_violation},
+         failure(traceback),
+         false,
+         holds_on::every_system,
+         on_windows::box_then_system_words},
+        {"crash with nothing on standard error",
+         {.crash = crash_kind::access_violation},
+         failure(""),
+         false,
+         holds_on::every_system,
+         on_windows::box_then_system_words},
+        {"crash by abort",
+         {.standard_error = traceback, .crash = crash_kind::abort},
+         failure(traceback),
+         false,
+         holds_on::every_system,
+         on_windows::box_then_system_words},
+        {"killed outright",
+         {.standard_error = traceback, .crash = crash_kind::killed},
+         failure(traceback)},
+        {"NUL bytes in a UTF-8 report",
+         {.standard_error = "before\0after the NUL\r\n最后一行\r\n"s, .exit_status = 1},
+         failure("before\xEF\xBF\xBD"
+                 "after the NUL\n最后一行\n")},
+        {"NUL bytes and bytes that are no UTF-8",
+         {.standard_error = "before\0after \xFF\xFE end\xE4\xB8\r\n\xE4\xB8\xAD\0\n"s,
+          .exit_status = 1},
+         failure("before\xEF\xBF\xBD"
+                 "after \xEF\xBF\xBD\xEF\xBF\xBD end\xEF\xBF\xBD\n"
+                 "中\xEF\xBF\xBD\n"),
+         false,
+         holds_on::utf8_system},
+        {"standard error closed early, then a failing exit",
+         {.standard_error = "written before closing\n",
+          .exit_status = 3,
+          .closes_standard_error_early = true},
+         failure("written before closing\n")},
+        {"standard error closed early, then a clean exit",
+         {.standard_error = "written before closing\n", .closes_standard_error_early = true},
+         success()},
+        {"a build log of 300 lines",
+         {.standard_error = log.written, .exit_status = 1},
+         failure(log.shown),
+         true},
+        {"one line of over 3000 characters",
+         {.standard_error = long_line, .exit_status = 1},
+         failure(long_line),
+         true},
+    };
+}
+
+// How long the stand-in runs on after closing its standard error.
+constexpr std::string_view runs_on_after_closing_ms = "300";
+
+std::string_view crash_setting(crash_kind crash) {
+    switch (crash) {
+    case crash_kind::access_violation:
+        return "segv";
+    case crash_kind::abort:
+        return "abort";
+    case crash_kind::killed:
+        return "kill";
+    case crash_kind::none:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+const std::vector<field_case>& field_cases() {
+    static const std::vector<field_case> cases{
+        {"all empty: the script is asked for first",
+         {"", "", ""},
+         {},
+         warning("请选择一个 .py 文件。")},
+        {"script empty, the rest given",
+         {"", "图标.ico", "/tmp/输出"},
+         {},
+         warning("请选择一个 .py 文件。")},
+        {"output directory empty", {"a.py", "", ""}, {}, warning("请选择导出目录。")},
+        {"output directory empty, icon given",
+         {"C:\\项目\\主程序.py", "图标.ico", ""},
+         {},
+         warning("请选择导出目录。")},
+        {"spaces in POSIX paths, no icon",
+         {"/tmp/my app/main.py", "", "/tmp/out dir"},
+         arguments("/tmp/out dir", "/tmp/my app/main.py")},
+        {"Windows paths, a trailing backslash",
+         {"C:\\My Scripts\\hello world.py", "", "D:\\out dir\\"},
+         arguments("D:\\out dir\\", "C:\\My Scripts\\hello world.py")},
+        {"quotes, and backslashes before a quote and at the end",
+         {"say \"hi\".py", "C:\\icons\\a b\\", "C:\\dist\\\\"},
+         arguments("C:\\dist\\\\", "say \"hi\".py", "C:\\icons\\a b\\")},
+        {"Chinese POSIX paths",
+         {"/数据/脚本.py", "/数据/图标.png", "/数据/导出"},
+         arguments("/数据/导出", "/数据/脚本.py", "/数据/图标.png")},
+        {"Chinese Windows paths with a space",
+         {"C:\\项目\\主程序.py", "图标.ico", "C:\\输出 目录"},
+         arguments("C:\\输出 目录", "C:\\项目\\主程序.py", "图标.ico")},
+        {"shell characters are no shell's",
+         {"it's \"q\" $HOME *.py", "a \\\"b\\\".ico", "o'ut;`x`"},
+         arguments("o'ut;`x`", "it's \"q\" $HOME *.py", "a \\\"b\\\".ico")},
+        {"a leading dash becomes a relative path",
+         {"-x", "-i.ico", "--out"},
+         arguments("./--out", "./-x", "./-i.ico")},
+        {"a leading dash beside quotes and backslashes",
+         {"-h", "-x.ico", "a\\\\\"b"},
+         arguments("a\\\\\"b", "./-h", "./-x.ico")},
+        {"only spaces are kept", {"   ", " ", "  "}, arguments("  ", "   ", " ")},
+        {"spaces around a name are kept",
+         {" 脚本.py ", "", "out "},
+         arguments("out ", " 脚本.py ")},
+    };
+    return cases;
+}
+
+const std::vector<tool_case>& tool_cases() {
+    static const std::vector<tool_case> cases = make_tool_cases();
+    return cases;
+}
+
+void PrintTo(const field_case& row, std::ostream* os) {
+    *os << row.name;
+}
+
+void PrintTo(const tool_case& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const packing_fields& tool_case_fields() {
+    static const packing_fields fields{"脚本 目录/hello 世界.py", "图标.ico", "输出 目录"};
+    return fields;
+}
+
+std::vector<environment_setting> stand_in_settings(const tool_behaviour& tool,
+                                                   std::string_view standard_error_file) {
+    std::vector<environment_setting> settings;
+    if (!tool.standard_error.empty()) {
+        settings.push_back({"STAND_IN_STDERR", std::string(standard_error_file)});
+    }
+    if (tool.standard_output_bytes > 0) {
+        settings.push_back({"STAND_IN_STDOUT_BYTES", std::to_string(tool.standard_output_bytes)});
+    }
+    if (tool.closes_standard_error_early) {
+        settings.push_back({"STAND_IN_CLOSE_STDERR", "1"});
+        settings.push_back({"STAND_IN_SLEEP_MS", std::string(runs_on_after_closing_ms)});
+    }
+    if (tool.crash != crash_kind::none) {
+        settings.push_back({"STAND_IN_CRASH", std::string(crash_setting(tool.crash))});
+    } else {
+        settings.push_back({"STAND_IN_EXIT", std::to_string(tool.exit_status)});
+    }
+    return settings;
+}
+
+} // namespace exe_packer::contract
