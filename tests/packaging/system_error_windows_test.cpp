@@ -30,7 +30,9 @@ TEST(system_description, is_the_systems_words_in_the_users_language) {
         const std::string description = system_description(code);
         EXPECT_FALSE(description.empty());
         EXPECT_TRUE(is_valid_utf8(description)) << description;
-        EXPECT_EQ(description.find_last_of("\r\n "), std::string::npos) << description;
+        EXPECT_FALSE(description.ends_with('\n') || description.ends_with('\r') ||
+                     description.ends_with(' '))
+            << description;
         EXPECT_EQ(description.find("Win32 error"), std::string::npos) << description;
         EXPECT_EQ(has_chinese(description), GetACP() == 936) << description;
         EXPECT_STREQ(start_failure(code).what(), description.c_str());

@@ -61,78 +61,81 @@ std::string one_long_line() {
     return line;
 }
 
+// What the tool does, in words: it exits with a status, or crashes, having written a report.
+tool_behaviour exits_with(int status, std::string standard_error = {}) {
+    tool_behaviour tool;
+    tool.standard_error = std::move(standard_error);
+    tool.exit_status = status;
+    return tool;
+}
+
+tool_behaviour crashes(crash_kind how, std::string standard_error = {}) {
+    tool_behaviour tool;
+    tool.standard_error = std::move(standard_error);
+    tool.crash = how;
+    return tool;
+}
+
+tool_behaviour closing_standard_error_early(tool_behaviour tool) {
+    tool.closes_standard_error_early = true;
+    return tool;
+}
+
+tool_behaviour flooding_standard_output(tool_behaviour tool, long bytes) {
+    tool.standard_output_bytes = bytes;
+    return tool;
+}
+
 const std::string traceback = "Traceback (most recent call last):\n  building...\n";
 
 std::vector<tool_case> make_tool_cases() {
     const long_report log = build_log();
     const std::string long_line = one_long_line();
-    return {
-        {"exit status 0", {}, success()},
-        {"exit status 0 with warnings on standard error",
-         {.standard_error = "WARNING: lib not found\r\nWARNING: hidden import\n"},
-         success()},
+    std::vector<tool_case> cases;
+    cases.push_back({"exit status 0", exits_with(0), success()});
+    cases.push_back({"exit status 0 with warnings on standard error",
+                     exits_with(0, "WARNING: lib not found\r\nWARNING: hidden import\n"),
+                     success()});
+    cases.push_back(
         {"standard output flooded, then a failing exit",
-         {.standard_error = "only this is shown\n",
-          .exit_status = 1,
-          .standard_output_bytes = 8L * 1024 * 1024},
-         failure("only this is shown\n")},
-        {"nonzero exit with CR LF and lone CR line ends",
-         {.standard_error = "ERROR: one\r\nERROR: two\rthree\n", .exit_status = 2},
-         failure("ERROR: one\nERROR: two\nthree\n")},
-        {"negative exit status",
-         {.standard_error = "boom\n", .exit_status = -1},
-         failure("boom\n")},
-        {"failing exit with nothing on standard error", {.exit_status = 1}, failure("")},
-        {"crash by access violation",
-         {.standard_error = traceback, .crash = crash_kind::access_violation},
-         failure(traceback),
-         false,
-         holds_on::every_system,
-         on_windows::box_then_system_words},
-        {"crash with nothing on standard error",
-         {.crash = crash_kind::access_violation},
-         failure(""),
-         false,
-         holds_on::every_system,
-         on_windows::box_then_system_words},
-        {"crash by abort",
-         {.standard_error = traceback, .crash = crash_kind::abort},
-         failure(traceback),
-         false,
-         holds_on::every_system,
-         on_windows::box_then_system_words},
-        {"killed outright",
-         {.standard_error = traceback, .crash = crash_kind::killed},
-         failure(traceback)},
-        {"NUL bytes in a UTF-8 report",
-         {.standard_error = "before\0after the NUL\r\n最后一行\r\n"s, .exit_status = 1},
-         failure("before\xEF\xBF\xBD"
-                 "after the NUL\n最后一行\n")},
-        {"NUL bytes and bytes that are no UTF-8",
-         {.standard_error = "before\0after \xFF\xFE end\xE4\xB8\r\n\xE4\xB8\xAD\0\n"s,
-          .exit_status = 1},
-         failure("before\xEF\xBF\xBD"
-                 "after \xEF\xBF\xBD\xEF\xBF\xBD end\xEF\xBF\xBD\n"
-                 "中\xEF\xBF\xBD\n"),
-         false,
-         holds_on::utf8_system},
-        {"standard error closed early, then a failing exit",
-         {.standard_error = "written before closing\n",
-          .exit_status = 3,
-          .closes_standard_error_early = true},
-         failure("written before closing\n")},
-        {"standard error closed early, then a clean exit",
-         {.standard_error = "written before closing\n", .closes_standard_error_early = true},
-         success()},
-        {"a build log of 300 lines",
-         {.standard_error = log.written, .exit_status = 1},
-         failure(log.shown),
-         true},
-        {"one line of over 3000 characters",
-         {.standard_error = long_line, .exit_status = 1},
-         failure(long_line),
-         true},
-    };
+         flooding_standard_output(exits_with(1, "only this is shown\n"), 8L * 1024 * 1024),
+         failure("only this is shown\n")});
+    cases.push_back({"nonzero exit with CR LF and lone CR line ends",
+                     exits_with(2, "ERROR: one\r\nERROR: two\rthree\n"),
+                     failure("ERROR: one\nERROR: two\nthree\n")});
+    cases.push_back({"negative exit status", exits_with(-1, "boom\n"), failure("boom\n")});
+    cases.push_back({"failing exit with nothing on standard error", exits_with(1), failure("")});
+    cases.push_back({"crash by access violation", crashes(crash_kind::access_violation, traceback),
+                     failure(traceback), false, holds_on::every_system,
+                     on_windows::box_then_system_words});
+    cases.push_back({"crash with nothing on standard error", crashes(crash_kind::access_violation),
+                     failure(""), false, holds_on::every_system,
+                     on_windows::box_then_system_words});
+    // Under Wine, abort() ends the tool with status 3 and adds nothing to its report.
+    cases.push_back({"crash by abort", crashes(crash_kind::abort, traceback), failure(traceback)});
+    cases.push_back(
+        {"killed outright", crashes(crash_kind::killed, traceback), failure(traceback)});
+    cases.push_back({"NUL bytes in a UTF-8 report",
+                     exits_with(1, "before\0after the NUL\r\n最后一行\r\n"s),
+                     failure("before\xEF\xBF\xBD"
+                             "after the NUL\n最后一行\n")});
+    cases.push_back({"NUL bytes and bytes that are no UTF-8",
+                     exits_with(1, "before\0after \xFF\xFE end\xE4\xB8\r\n\xE4\xB8\xAD\0\n"s),
+                     failure("before\xEF\xBF\xBD"
+                             "after \xEF\xBF\xBD\xEF\xBF\xBD end\xEF\xBF\xBD\n"
+                             "中\xEF\xBF\xBD\n"),
+                     false, holds_on::utf8_system});
+    cases.push_back({"standard error closed early, then a failing exit",
+                     closing_standard_error_early(exits_with(3, "written before closing\n")),
+                     failure("written before closing\n")});
+    cases.push_back({"standard error closed early, then a clean exit",
+                     closing_standard_error_early(exits_with(0, "written before closing\n")),
+                     success()});
+    cases.push_back(
+        {"a build log of 300 lines", exits_with(1, log.written), failure(log.shown), true});
+    cases.push_back(
+        {"one line of over 3000 characters", exits_with(1, long_line), failure(long_line), true});
+    return cases;
 }
 
 // How long the stand-in runs on after closing its standard error.
@@ -155,49 +158,52 @@ std::string_view crash_setting(crash_kind crash) {
 } // namespace
 
 const std::vector<field_case>& field_cases() {
-    static const std::vector<field_case> cases{
-        {"all empty: the script is asked for first",
-         {"", "", ""},
-         {},
-         warning("请选择一个 .py 文件。")},
-        {"script empty, the rest given",
-         {"", "图标.ico", "/tmp/输出"},
-         {},
-         warning("请选择一个 .py 文件。")},
-        {"output directory empty", {"a.py", "", ""}, {}, warning("请选择导出目录。")},
-        {"output directory empty, icon given",
-         {"C:\\项目\\主程序.py", "图标.ico", ""},
-         {},
-         warning("请选择导出目录。")},
-        {"spaces in POSIX paths, no icon",
-         {"/tmp/my app/main.py", "", "/tmp/out dir"},
-         arguments("/tmp/out dir", "/tmp/my app/main.py")},
-        {"Windows paths, a trailing backslash",
-         {"C:\\My Scripts\\hello world.py", "", "D:\\out dir\\"},
-         arguments("D:\\out dir\\", "C:\\My Scripts\\hello world.py")},
-        {"quotes, and backslashes before a quote and at the end",
-         {"say \"hi\".py", "C:\\icons\\a b\\", "C:\\dist\\\\"},
-         arguments("C:\\dist\\\\", "say \"hi\".py", "C:\\icons\\a b\\")},
-        {"Chinese POSIX paths",
-         {"/数据/脚本.py", "/数据/图标.png", "/数据/导出"},
-         arguments("/数据/导出", "/数据/脚本.py", "/数据/图标.png")},
-        {"Chinese Windows paths with a space",
-         {"C:\\项目\\主程序.py", "图标.ico", "C:\\输出 目录"},
-         arguments("C:\\输出 目录", "C:\\项目\\主程序.py", "图标.ico")},
-        {"shell characters are no shell's",
-         {"it's \"q\" $HOME *.py", "a \\\"b\\\".ico", "o'ut;`x`"},
-         arguments("o'ut;`x`", "it's \"q\" $HOME *.py", "a \\\"b\\\".ico")},
-        {"a leading dash becomes a relative path",
-         {"-x", "-i.ico", "--out"},
-         arguments("./--out", "./-x", "./-i.ico")},
-        {"a leading dash beside quotes and backslashes",
-         {"-h", "-x.ico", "a\\\\\"b"},
-         arguments("a\\\\\"b", "./-h", "./-x.ico")},
-        {"only spaces are kept", {"   ", " ", "  "}, arguments("  ", "   ", " ")},
-        {"spaces around a name are kept",
-         {" 脚本.py ", "", "out "},
-         arguments("out ", " 脚本.py ")},
-    };
+    static const std::vector<field_case> cases = [] {
+        std::vector<field_case> rows;
+        rows.push_back({"all empty: the script is asked for first",
+                        {"", "", ""},
+                        {},
+                        warning("请选择一个 .py 文件。")});
+        rows.push_back({"script empty, the rest given",
+                        {"", "图标.ico", "/tmp/输出"},
+                        {},
+                        warning("请选择一个 .py 文件。")});
+        rows.push_back(
+            {"output directory empty", {"a.py", "", ""}, {}, warning("请选择导出目录。")});
+        rows.push_back({"output directory empty, icon given",
+                        {"C:\\项目\\主程序.py", "图标.ico", ""},
+                        {},
+                        warning("请选择导出目录。")});
+        rows.push_back({"spaces in POSIX paths, no icon",
+                        {"/tmp/my app/main.py", "", "/tmp/out dir"},
+                        arguments("/tmp/out dir", "/tmp/my app/main.py")});
+        rows.push_back({"Windows paths, a trailing backslash",
+                        {"C:\\My Scripts\\hello world.py", "", "D:\\out dir\\"},
+                        arguments("D:\\out dir\\", "C:\\My Scripts\\hello world.py")});
+        rows.push_back({"quotes, and backslashes before a quote and at the end",
+                        {"say \"hi\".py", "C:\\icons\\a b\\", "C:\\dist\\\\"},
+                        arguments("C:\\dist\\\\", "say \"hi\".py", "C:\\icons\\a b\\")});
+        rows.push_back({"Chinese POSIX paths",
+                        {"/数据/脚本.py", "/数据/图标.png", "/数据/导出"},
+                        arguments("/数据/导出", "/数据/脚本.py", "/数据/图标.png")});
+        rows.push_back({"Chinese Windows paths with a space",
+                        {"C:\\项目\\主程序.py", "图标.ico", "C:\\输出 目录"},
+                        arguments("C:\\输出 目录", "C:\\项目\\主程序.py", "图标.ico")});
+        rows.push_back({"shell characters are no shell's",
+                        {"it's \"q\" $HOME *.py", "a \\\"b\\\".ico", "o'ut;`x`"},
+                        arguments("o'ut;`x`", "it's \"q\" $HOME *.py", "a \\\"b\\\".ico")});
+        rows.push_back({"a leading dash becomes a relative path",
+                        {"-x", "-i.ico", "--out"},
+                        arguments("./--out", "./-x", "./-i.ico")});
+        rows.push_back({"a leading dash beside quotes and backslashes",
+                        {"-h", "-x.ico", "a\\\\\"b"},
+                        arguments("a\\\\\"b", "./-h", "./-x.ico")});
+        rows.push_back({"only spaces are kept", {"   ", " ", "  "}, arguments("  ", "   ", " ")});
+        rows.push_back({"spaces around a name are kept",
+                        {" 脚本.py ", "", "out "},
+                        arguments("out ", " 脚本.py ")});
+        return rows;
+    }();
     return cases;
 }
 

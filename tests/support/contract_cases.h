@@ -41,7 +41,7 @@ enum class crash_kind {
 };
 
 struct tool_behaviour {
-    std::string standard_error{}; // the bytes the tool writes there, as they are
+    std::string standard_error; // the bytes the tool writes there, as they are
     int exit_status = 0;          // when it does not crash
     crash_kind crash = crash_kind::none;
     // Closes its standard error once it has written it, and only ends a while later: the run
@@ -61,8 +61,9 @@ enum class holds_on {
 // What a Windows front end sees beside the box given.
 enum class on_windows {
     same_box,
-    // A crash is reported by the system on the tool's standard error as well (Wine says so
-    // there): the box's message begins with the one given, and may go on after it.
+    // An access violation is reported by the system on the tool's standard error as well
+    // (Wine writes "wine: Unhandled page fault ..." there): the box's message begins with the
+    // one given, and may go on after it.
     box_then_system_words,
 };
 
