@@ -17,7 +17,8 @@ std::string system_description(system_error_code code, std::string_view first_in
 }
 
 tool_start_failure start_failure(system_error_code code, std::string_view program) {
-    return tool_start_failure(system_description(code, program));
+    tool_start_failure failure(system_description(code, program));
+    return failure;
 }
 
 } // namespace exe_packer

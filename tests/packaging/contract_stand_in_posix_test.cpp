@@ -73,6 +73,7 @@ pipe_ends make_pipe() {
 std::vector<std::string>
 environment_for(const std::vector<contract::environment_setting>& settings) {
     std::vector<std::string> entries;
+    entries.reserve(settings.size() + 64);
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
         const std::string_view name = text.substr(0, text.find('='));
@@ -89,6 +90,7 @@ environment_for(const std::vector<contract::environment_setting>& settings) {
 
 std::vector<char*> pointers_to(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
     for (auto& text : texts) {
         pointers.push_back(text.data());
     }
@@ -99,7 +101,7 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 // Reads both pipes until both are closed; standard output is dropped as a front end drops it.
 std::string drain(unique_fd& standard_error, unique_fd& standard_output) {
     std::string report;
-    std::array<char, 64 * 1024> buffer{};
+    std::array<char, std::size_t{64} * 1024> buffer{};
     while (standard_error.get() >= 0 || standard_output.get() >= 0) {
         std::array<pollfd, 2> watched{
             {{standard_error.get(), POLLIN, 0}, {standard_output.get(), POLLIN, 0}}};

@@ -5,6 +5,7 @@
 #include "packaging/tool_lookup.h"
 #include "posix_test_environment.h"
 
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -122,11 +123,12 @@ TEST(find_tool, says_what_is_missing_in_the_users_language) {
     for (const char* locale : {"zh_CN.UTF-8", "zh_CN.GB18030"}) {
         SCOPED_TRACE(locale);
         const scoped_locale in(locale);
-        const struct {
+        struct failure_case {
             std::string search_path;
             const char* description;
-        } cases[] = {{places.search_path({"empty"}), "没有那个文件或目录"},
-                     {places.search_path({"directory"}), "权限不够"}};
+        };
+        const std::array cases{failure_case{places.search_path({"empty"}), "没有那个文件或目录"},
+                               failure_case{places.search_path({"directory"}), "权限不够"}};
         for (const auto& c : cases) {
             const scoped_variable path("PATH", c.search_path);
             EXPECT_EQ(lookup_failure_text(), c.description);

@@ -16,7 +16,7 @@ box success() {
     return {box_kind::information, "成功", "打包成功！"};
 }
 
-box failure(std::string report_shown) {
+box failure(const std::string& report_shown) {
     return {box_kind::error, "错误", "打包失败！\n" + report_shown};
 }
 
@@ -181,8 +181,8 @@ const std::vector<field_case>& field_cases() {
                         {"C:\\My Scripts\\hello world.py", "", "D:\\out dir\\"},
                         arguments("D:\\out dir\\", "C:\\My Scripts\\hello world.py")});
         rows.push_back({"quotes, and backslashes before a quote and at the end",
-                        {"say \"hi\".py", "C:\\icons\\a b\\", "C:\\dist\\\\"},
-                        arguments("C:\\dist\\\\", "say \"hi\".py", "C:\\icons\\a b\\")});
+                        {R"(say "hi".py)", R"(C:\icons\a b\)", R"(C:\dist\\)"},
+                        arguments(R"(C:\dist\\)", R"(say "hi".py)", R"(C:\icons\a b\)")});
         rows.push_back({"Chinese POSIX paths",
                         {"/数据/脚本.py", "/数据/图标.png", "/数据/导出"},
                         arguments("/数据/导出", "/数据/脚本.py", "/数据/图标.png")});
@@ -190,14 +190,14 @@ const std::vector<field_case>& field_cases() {
                         {"C:\\项目\\主程序.py", "图标.ico", "C:\\输出 目录"},
                         arguments("C:\\输出 目录", "C:\\项目\\主程序.py", "图标.ico")});
         rows.push_back({"shell characters are no shell's",
-                        {"it's \"q\" $HOME *.py", "a \\\"b\\\".ico", "o'ut;`x`"},
-                        arguments("o'ut;`x`", "it's \"q\" $HOME *.py", "a \\\"b\\\".ico")});
+                        {R"(it's "q" $HOME *.py)", R"(a \"b\".ico)", "o'ut;`x`"},
+                        arguments("o'ut;`x`", R"(it's "q" $HOME *.py)", R"(a \"b\".ico)")});
         rows.push_back({"a leading dash becomes a relative path",
                         {"-x", "-i.ico", "--out"},
                         arguments("./--out", "./-x", "./-i.ico")});
         rows.push_back({"a leading dash beside quotes and backslashes",
-                        {"-h", "-x.ico", "a\\\\\"b"},
-                        arguments("a\\\\\"b", "./-h", "./-x.ico")});
+                        {"-h", "-x.ico", R"(a\\"b)"},
+                        arguments(R"(a\\"b)", "./-h", "./-x.ico")});
         rows.push_back({"only spaces are kept", {"   ", " ", "  "}, arguments("  ", "   ", " ")});
         rows.push_back({"spaces around a name are kept",
                         {" 脚本.py ", "", "out "},
