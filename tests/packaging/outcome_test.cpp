@@ -68,6 +68,9 @@ TEST(make_box, gives_no_box_a_nul) {
     EXPECT_EQ(unexpected_error_box("a\0b"s), (box{box_kind::error, "错误",
                                                   "发生错误：\na\xEF\xBF\xBD"
                                                   "b"}));
+    // Of two parts, the heading and the detail.
+    EXPECT_EQ(make_box(box_kind::error, "错误", "打包失败！", "a\0\r\nb\xE4\xB8"s),
+              (box{box_kind::error, "错误", "打包失败！\na\xEF\xBF\xBD\nb\xEF\xBF\xBD"}));
     EXPECT_EQ(failed_start_box("pyinstaller", "\0"s),
               (box{box_kind::error, "错误", "发生错误：\npyinstaller: \xEF\xBF\xBD"}));
 }
