@@ -5,26 +5,31 @@
 
 namespace exe_packer {
 
+box make_box(box_kind kind, std::string_view title, std::string_view message) {
+    return {kind, to_display_text(title), to_display_text(message)};
+}
+
+box make_box(box_kind kind, std::string_view title, std::string_view heading,
+             std::string_view detail) {
+    std::string message;
+    message.reserve(heading.size() + 1 + detail.size());
+    append_display_text(message, heading);
+    message.push_back('\n');
+    append_display_text(message, detail);
+    return {kind, to_display_text(title), std::move(message)};
+}
+
 box judge_outcome(const run_result& result) {
     if (result.exited_normally && result.exit_status == 0) {
-        return {box_kind::information, std::string(text::success_title),
-                std::string(text::success_message)};
+        return make_box(box_kind::information, text::success_title, text::success_message);
     }
-    std::string message(text::failure_message);
-    message.push_back('\n');
-    message.append(to_display_text(result.standard_error));
-    return {box_kind::error, std::string(text::error_title), std::move(message)};
+    return make_box(box_kind::error, text::error_title, text::failure_message,
+                    result.standard_error);
 }
 
 box unexpected_error_box(std::string_view description) {
-    std::string message(text::unexpected_error_message);
-    message.push_back('\n');
-    if (description.empty()) {
-        message.append(text::unknown_failure);
-    } else {
-        message.append(to_display_text(description));
-    }
-    return {box_kind::error, std::string(text::error_title), std::move(message)};
+    return make_box(box_kind::error, text::error_title, text::unexpected_error_message,
+                    description.empty() ? text::unknown_failure : description);
 }
 
 box failed_start_box(std::string_view tool, std::string_view description) {

@@ -16,6 +16,16 @@ struct box {
     bool operator==(const box&) const = default;
 };
 
+// Every box the core hands a front end is made here: its title and message as valid UTF-8 with
+// LF line ends and no NUL (each NUL as U+FFFD, since the platforms' boxes and text controls end
+// the text at the first NUL). A front end shows them as they are.
+box make_box(box_kind kind, std::string_view title, std::string_view message);
+
+// The same for a message of two parts: heading (one line), a line feed, then detail. A long
+// detail is copied once, not first into the message and then again.
+box make_box(box_kind kind, std::string_view title, std::string_view heading,
+             std::string_view detail);
+
 // Success only when the tool exited by itself with status 0; its standard error is then dropped.
 box judge_outcome(const run_result& result);
 

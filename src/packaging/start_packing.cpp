@@ -7,15 +7,23 @@
 #include <exception>
 
 namespace exe_packer {
+namespace {
+
+// The one way a box reaches the front end: made by make_box, so never with a NUL in it.
+void show(packing_host& host, const box& shown) {
+    host.show_box(shown.kind, shown.title, shown.message);
+}
+
+} // namespace
 
 void start_packing(packing_host& host) {
     const auto [py_file, icon_file, output_dir] = host.read_fields();
     if (py_file.empty()) {
-        host.show_box(box_kind::warning, text::warning_title, text::missing_py_file);
+        show(host, make_box(box_kind::warning, text::warning_title, text::missing_py_file));
         return;
     }
     if (output_dir.empty()) {
-        host.show_box(box_kind::warning, text::warning_title, text::missing_output_dir);
+        show(host, make_box(box_kind::warning, text::warning_title, text::missing_output_dir));
         return;
     }
 
@@ -27,7 +35,7 @@ void start_packing(packing_host& host) {
         // The finished run is dropped as soon as it is judged: a long report is not kept twice
         // while its box is open.
         const box outcome = judge_outcome(host.run_tool(cmd));
-        host.show_box(outcome.kind, outcome.title, outcome.message);
+        show(host, outcome);
         return;
     } catch (const run_abandoned&) {
         // The window is closing: the user asked for no outcome.
@@ -39,7 +47,7 @@ void start_packing(packing_host& host) {
     } catch (...) {
         error = unexpected_error_box({});
     }
-    host.show_box(error.kind, error.title, error.message);
+    show(host, error);
 }
 
 } // namespace exe_packer

@@ -135,17 +135,36 @@ std::string normalise_newlines(std::string_view text) {
     return normalised;
 }
 
-std::string to_display_text(std::string_view bytes) {
-    const std::string text = normalise_newlines(to_valid_utf8(bytes));
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        if (c == '\0') {
-            shown.append(replacement_character);
+void append_display_text(std::string& text, std::string_view bytes) {
+    // One pass, so that a long report is not copied once for each of the three rules.
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const char c = bytes[at];
+        if (c == '\r') {
+            text.push_back('\n');
+            at += at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+        } else if (c == '\0') {
+            text.append(replacement_character);
+            ++at;
+        } else if (static_cast<std::uint8_t>(c) < 0x80) {
+            text.push_back(c);
+            ++at;
         } else {
-            shown.push_back(c);
+            const sequence_read sequence = read_sequence(bytes.substr(at));
+            if (sequence.well_formed) {
+                text.append(bytes.substr(at, sequence.length));
+            } else {
+                text.append(replacement_character);
+            }
+            at += sequence.length;
         }
     }
+}
+
+std::string to_display_text(std::string_view bytes) {
+    std::string shown;
+    shown.reserve(bytes.size());
+    append_display_text(shown, bytes);
     return shown;
 }
 

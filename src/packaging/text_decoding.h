@@ -31,4 +31,7 @@ std::string normalise_newlines(std::string_view text);
 // since the platforms' boxes would end the text at the first NUL.
 std::string to_display_text(std::string_view bytes);
 
+// to_display_text, appended to text.
+void append_display_text(std::string& text, std::string_view bytes);
+
 } // namespace exe_packer

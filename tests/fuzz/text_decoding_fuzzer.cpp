@@ -56,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
                static_cast<std::ptrdiff_t>(line_ends(repaired)));
     FUZZ_CHECK(normalise_newlines(to_valid_utf8(out)) == out);
 
+    // The text of a box, made in one pass: the repair, the line ends, and each NUL as U+FFFD.
+    std::string shown = out;
+    for (std::size_t at = shown.find('\0'); at != std::string::npos; at = shown.find('\0', at)) {
+        shown.replace(at, 1, "\xEF\xBF\xBD");
+    }
+    FUZZ_CHECK(exe_packer::to_display_text(bytes) == shown);
+
     if (exe_packer::fuzzing::is_valid_utf8(bytes)) {
         FUZZ_CHECK(repaired == bytes);
         if (bytes.find('\r') == std::string_view::npos) {

@@ -1,5 +1,6 @@
 // Only a tool that exited by itself with status 0 succeeded; everything else is a failure that
 // shows its standard error, decoded and with LF line ends.
+#include "box_printer.h"
 #include "packaging/outcome.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@
 #include <string_view>
 
 namespace exe_packer {
-
-// Readable failures: the message as text, not the object's bytes.
-void PrintTo(const box& shown, std::ostream* os) {
-    *os << "{kind " << static_cast<int>(shown.kind) << ", \"" << shown.title << "\", \""
-        << shown.message << "\"}";
-}
 
 namespace {
 
@@ -60,6 +55,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every box is made by make_box: whatever its parts hold, it reaches a front end as valid UTF-8
+// with LF line ends and no NUL, which would end the text of a platform's box early.
+TEST(make_box, gives_no_box_a_nul) {
+    using namespace std::string_literals;
+    EXPECT_EQ(make_box(box_kind::error, "错\0误"s, "打包失败！\nbefore\0after\r\n\0\xFF"s),
+              (box{box_kind::error, "错\xEF\xBF\xBD误",
+                   "打包失败！\nbefore\xEF\xBF\xBD"
+                   "after\n\xEF\xBF\xBD\xEF\xBF\xBD"}));
+    EXPECT_EQ(make_box(box_kind::warning, "警告", "请选择导出目录。"),
+              (box{box_kind::warning, "警告", "请选择导出目录。"}));
+    EXPECT_EQ(unexpected_error_box("a\0b"s), (box{box_kind::error, "错误",
+                                                  "发生错误：\na\xEF\xBF\xBD"
+                                                  "b"}));
+    // Of two parts, the heading and the detail.
+    EXPECT_EQ(make_box(box_kind::error, "错误", "打包失败！", "a\0\r\nb\xE4\xB8"s),
+              (box{box_kind::error, "错误", "打包失败！\na\xEF\xBF\xBD\nb\xEF\xBF\xBD"}));
+    EXPECT_EQ(failed_start_box("pyinstaller", "\0"s),
+              (box{box_kind::error, "错误", "发生错误：\npyinstaller: \xEF\xBF\xBD"}));
+}
+
 TEST(unexpected_error, carries_the_description_after_a_line_feed) {
     EXPECT_EQ(unexpected_error_box("Permission denied"),
               (box{box_kind::error, "错误", "发生错误：\nPermission denied"}));
@@ -96,8 +111,8 @@ TEST_P(heading, is_the_first_line) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, heading,
-    ::testing::Values(heading_case{"failure_report", "打包失败！\nINFO: a\nERROR: b\n", "打包失败！",
-                                   "INFO: a\nERROR: b\n"},
+    ::testing::Values(heading_case{"failure_report", "打包失败！\nINFO: a\nERROR: b\n",
+                                   "打包失败！", "INFO: a\nERROR: b\n"},
                       heading_case{"empty_report", "打包失败！\n", "打包失败！", ""},
                       heading_case{"one_line", "打包成功！", "打包成功！", ""},
                       heading_case{"report_starting_with_a_blank_line", "打包失败！\n\nx",

@@ -130,6 +130,19 @@ TEST(start_packing, failure_shows_the_whole_report) {
     EXPECT_EQ(host.boxes[0].message, expected);
 }
 
+// The platforms' boxes end their text at the first NUL: the report's NUL bytes reach the box
+// as U+FFFD, and what follows them is all there.
+TEST(start_packing, a_report_with_nul_bytes_reaches_the_box_whole_and_without_them) {
+    scripted_host host;
+    host.fields = {"a.py", "", "out"};
+    host.result = run_result{true, 1, std::string("\0before\0\0after\r\nlast\0", 21)};
+    start_packing(host);
+    ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_EQ(host.boxes[0].message, "打包失败！\n\xEF\xBF\xBD"
+                                     "before\xEF\xBF\xBD\xEF\xBF\xBD"
+                                     "after\nlast\xEF\xBF\xBD");
+}
+
 TEST(start_packing, a_tool_that_cannot_start_gives_the_error_box_naming_it) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};

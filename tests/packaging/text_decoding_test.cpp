@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
-#include <string_view>
-#include <vector>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace exe_packer {
 namespace {
@@ -161,6 +161,25 @@ TEST(display_text, repairs_normalises_and_never_ends_at_a_nul) {
     EXPECT_EQ(to_display_text(std::string("a\0b\r\n\xFFz\r", 8)),
               "a" + fffd + "b\n" + fffd + "z\n");
     EXPECT_EQ(to_display_text("打包\r\n"), "打包\n");
+}
+
+// One pass does all three: what a CR, a NUL or a broken sequence next to each other become is
+// what the three rules one after the other make of them.
+TEST(display_text, is_the_three_rules_one_after_the_other) {
+    for (const std::string& bytes :
+         {std::string("\r"), std::string("\r\0\n", 3), std::string("\xE4\xB8\r\n", 4),
+          std::string("\xF0\x9F\r\r\n\xFF", 6), std::string("a\r", 2), std::string("\0\r\0", 3),
+          std::string("\xED\xA0\x80\r", 4)}) {
+        std::string expected = normalise_newlines(to_valid_utf8(bytes));
+        for (std::size_t at = expected.find('\0'); at != std::string::npos;
+             at = expected.find('\0', at)) {
+            expected.replace(at, 1, fffd);
+        }
+        EXPECT_EQ(to_display_text(bytes), expected);
+        std::string appended = "打包失败！\n";
+        append_display_text(appended, bytes);
+        EXPECT_EQ(appended, "打包失败！\n" + expected);
+    }
 }
 
 } // namespace

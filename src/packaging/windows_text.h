@@ -1,0 +1,14 @@
+// UTF-8 in the core, UTF-16 where the Windows variants of its headers call the system. Built
+// on Windows only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace exe_packer::windows {
+
+// Ill-formed input becomes U+FFFD; nothing is dropped.
+std::wstring to_utf16(std::string_view utf8);
+std::string to_utf8(std::wstring_view utf16);
+
+} // namespace exe_packer::windows

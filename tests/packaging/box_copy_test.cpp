@@ -1,0 +1,75 @@
+// What Ctrl+C copies from a box: the selection in the report when there is one, otherwise the
+// whole box as the standard message box of Windows copies itself.
+#include "packaging/box_copy.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace exe_packer {
+namespace {
+
+struct copy_case {
+    const char* name;
+    box_copy_source box;
+    std::string expected;
+};
+
+void PrintTo(const copy_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class copied_text : public ::testing::TestWithParam<copy_case> {};
+
+TEST_P(copied_text, takes_the_selection_or_the_whole_box) {
+    EXPECT_EQ(text_to_copy(GetParam().box), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, copied_text,
+    ::testing::Values(
+        copy_case{"chinese_failure_box",
+                  {"错误", "打包失败！\nERROR: 找不到模块\n", "确定", ""},
+                  "---------------------------\n"
+                  "错误\n"
+                  "---------------------------\n"
+                  "打包失败！\nERROR: 找不到模块\n\n"
+                  "---------------------------\n"
+                  "确定   \n"
+                  "---------------------------\n"},
+        copy_case{"english_button_one_line_message",
+                  {"成功", "打包成功！", "OK", ""},
+                  "---------------------------\n"
+                  "成功\n"
+                  "---------------------------\n"
+                  "打包成功！\n"
+                  "---------------------------\n"
+                  "OK   \n"
+                  "---------------------------\n"},
+        // The rules stay where they are around an empty part.
+        copy_case{"empty_message",
+                  {"错误", "", "确定", ""},
+                  "---------------------------\n"
+                  "错误\n"
+                  "---------------------------\n"
+                  "\n"
+                  "---------------------------\n"
+                  "确定   \n"
+                  "---------------------------\n"},
+        copy_case{"selection_in_the_report",
+                  {"错误", "打包失败！\nERROR: 找不到模块\n", "确定", "找不到"},
+                  "找不到"},
+        // What was selected is copied as it was, line feeds and surrounding spaces too.
+        copy_case{"selection_over_lines",
+                  {"错误", "打包失败！\n a\n b \n", "确定", " a\n b "},
+                  " a\n b "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(copy_form, is_the_whole_box_between_rules_of_27_dashes) {
+    EXPECT_EQ(copy_form_rule, std::string(27, '-'));
+    EXPECT_EQ(box_copy_form("警告", "请选择导出目录。", "确定"),
+              text_to_copy({"警告", "请选择导出目录。", "确定", ""}));
+}
+
+} // namespace
+} // namespace exe_packer

@@ -1,0 +1,199 @@
+// Each row of the contract table once more, with the real stand-in tool behind the core: the
+// stand-in is started with the core's argument vector and the row's settings (as a front end
+// would set them), both of its pipes are drained, and its end becomes the run result. So the
+// settings helper is proven to make the stand-in do what each row says.
+#include "contract_cases.h"
+#include "contract_run.h"
+#include "packaging/start_packing.h"
+#include "packaging/text_decoding.h"
+#include "posix_test_environment.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ; // NOLINT: POSIX declares it for the program to declare
+
+namespace exe_packer {
+namespace {
+
+using contract::tool_case;
+
+[[noreturn]] void fail_with_errno(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+class unique_fd {
+public:
+    explicit unique_fd(int fd = -1) : fd_(fd) {}
+    ~unique_fd() { reset(); }
+    unique_fd(const unique_fd&) = delete;
+    unique_fd& operator=(const unique_fd&) = delete;
+    unique_fd(unique_fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    unique_fd& operator=(unique_fd&&) = delete;
+
+    [[nodiscard]] int get() const { return fd_; }
+    void reset() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+struct pipe_ends {
+    unique_fd read;
+    unique_fd write;
+};
+
+pipe_ends make_pipe() {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+        fail_with_errno("pipe2");
+    }
+    return {unique_fd(ends[0]), unique_fd(ends[1])};
+}
+
+// The inherited environment without any stand-in setting, then the row's.
+std::vector<std::string>
+environment_for(const std::vector<contract::environment_setting>& settings) {
+    std::vector<std::string> entries;
+    entries.reserve(settings.size() + 64);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        if (std::find(contract::stand_in_variables.begin(), contract::stand_in_variables.end(),
+                      name) == contract::stand_in_variables.end()) {
+            entries.emplace_back(text);
+        }
+    }
+    for (const auto& setting : settings) {
+        entries.push_back(setting.assignment());
+    }
+    return entries;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (auto& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Reads both pipes until both are closed; standard output is dropped as a front end drops it.
+std::string drain(unique_fd& standard_error, unique_fd& standard_output) {
+    std::string report;
+    std::array<char, std::size_t{64} * 1024> buffer{};
+    while (standard_error.get() >= 0 || standard_output.get() >= 0) {
+        std::array<pollfd, 2> watched{
+            {{standard_error.get(), POLLIN, 0}, {standard_output.get(), POLLIN, 0}}};
+        if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) {
+            fail_with_errno("poll");
+        }
+        for (std::size_t index = 0; index < watched.size(); ++index) {
+            if (watched[index].fd < 0 || watched[index].revents == 0) {
+                continue;
+            }
+            unique_fd& pipe = index == 0 ? standard_error : standard_output;
+            const ssize_t got = ::read(pipe.get(), buffer.data(), buffer.size());
+            if (got > 0 && index == 0) {
+                report.append(buffer.data(), static_cast<std::size_t>(got));
+            } else if (got == 0 || (got < 0 && errno != EINTR)) {
+                pipe.reset();
+            }
+        }
+    }
+    return report;
+}
+
+class stand_in_host final : public packing_host {
+public:
+    stand_in_host(const tool_case& row, std::string standard_error_file)
+        : row_(row), standard_error_file_(std::move(standard_error_file)) {}
+
+    std::vector<box> boxes;
+
+    packing_fields read_fields() override { return contract::tool_case_fields(); }
+
+    run_result run_tool(const std::vector<std::string>& cmd) override {
+        std::vector<std::string> arguments = cmd;
+        std::vector<std::string> environment =
+            environment_for(contract::stand_in_settings(row_.tool, standard_error_file_));
+        pipe_ends standard_error = make_pipe();
+        pipe_ends standard_output = make_pipe();
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, standard_output.write.get(), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, standard_error.write.get(), STDERR_FILENO);
+        pid_t child = 0;
+        const std::string program = EXE_PACKER_STAND_IN_DIR "/pyinstaller";
+        const int spawned =
+            ::posix_spawn(&child, program.c_str(), &actions, nullptr, pointers_to(arguments).data(),
+                          pointers_to(environment).data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            throw std::system_error(spawned, std::generic_category(), "posix_spawn");
+        }
+        standard_error.write.reset();
+        standard_output.write.reset();
+
+        std::string report = drain(standard_error.read, standard_output.read);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0) {
+            if (errno != EINTR) {
+                fail_with_errno("waitpid");
+            }
+        }
+        return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0,
+                decode_tool_output(std::move(report), core_testing::decoder_for(row_.where))};
+    }
+
+    void show_box(box_kind kind, std::string_view title, std::string_view message) override {
+        boxes.push_back({kind, std::string(title), std::string(message)});
+    }
+
+private:
+    const tool_case& row_;
+    std::string standard_error_file_;
+};
+
+class stand_in_row : public ::testing::TestWithParam<tool_case> {};
+
+TEST_P(stand_in_row, ends_in_the_rows_box) {
+    const tool_case& row = GetParam();
+    const core_testing::scratch_directory scratch;
+    const std::string standard_error_file = (scratch.path() / "stderr").string();
+    std::ofstream(standard_error_file, std::ios::binary) << row.tool.standard_error;
+
+    stand_in_host host(row, standard_error_file);
+    start_packing(host);
+    ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_EQ(host.boxes[0].kind, row.expected.kind);
+    EXPECT_EQ(host.boxes[0].title, row.expected.title);
+    EXPECT_EQ(host.boxes[0].message, row.expected.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(contract, stand_in_row, ::testing::ValuesIn(contract::tool_cases()),
+                         [](const auto& info) { return core_testing::test_name(info.param.name); });
+
+} // namespace
+} // namespace exe_packer

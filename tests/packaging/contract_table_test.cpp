@@ -1,0 +1,170 @@
+// The table of contract cases that both front ends drive their windows through, driven here
+// through the core alone: each row's fields give its argument vector or its warning, and each
+// row's tool, turned into the run result a POSIX or a Windows front end would hand over, gives
+// its box. A row that is wrong here would fail in both front ends for no fault of theirs.
+#include "contract_cases.h"
+#include "contract_run.h"
+#include "packaging/box_choice.h"
+#include "packaging/start_packing.h"
+#include "packaging/text_decoding.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace exe_packer {
+
+namespace {
+
+using contract::crash_kind;
+using contract::field_case;
+using contract::holds_on;
+using contract::on_windows;
+using contract::tool_behaviour;
+using contract::tool_case;
+
+class recording_host final : public packing_host {
+public:
+    recording_host(packing_fields fields, run_result result)
+        : fields_(std::move(fields)), result_(std::move(result)) {}
+
+    std::vector<std::vector<std::string>> runs;
+    std::vector<box> boxes;
+
+    packing_fields read_fields() override { return fields_; }
+    run_result run_tool(const std::vector<std::string>& cmd) override {
+        runs.push_back(cmd);
+        return result_;
+    }
+    void show_box(box_kind kind, std::string_view title, std::string_view message) override {
+        boxes.push_back({kind, std::string(title), std::string(message)});
+    }
+
+private:
+    packing_fields fields_;
+    run_result result_;
+};
+
+enum class platform { posix, windows };
+
+// How a front end on each platform hands the finished run over: a crash is a signal on POSIX,
+// and on Windows an exit status the system chose.
+run_result run_result_for(const tool_behaviour& tool, platform on, holds_on where) {
+    run_result result{true, tool.exit_status,
+                      decode_tool_output(tool.standard_error, core_testing::decoder_for(where))};
+    if (tool.crash == crash_kind::none) {
+        return result;
+    }
+    if (on == platform::posix) {
+        result.exited_normally = false;
+        result.exit_status = 0;
+        return result;
+    }
+    switch (tool.crash) {
+    case crash_kind::access_violation:
+        result.exit_status = static_cast<int>(0xC0000005U); // the exception's code
+        break;
+    case crash_kind::abort:
+        result.exit_status = 3;
+        break;
+    case crash_kind::killed:
+    case crash_kind::none:
+        result.exit_status = 1;
+        break;
+    }
+    return result;
+}
+
+class field_row : public ::testing::TestWithParam<field_case> {};
+
+TEST_P(field_row, gives_its_arguments_or_its_warning) {
+    const field_case& row = GetParam();
+    recording_host host(row.fields, run_result{});
+    start_packing(host);
+    ASSERT_EQ(host.boxes.size(), 1U);
+    if (row.warning) {
+        EXPECT_TRUE(host.runs.empty());
+        EXPECT_TRUE(row.arguments.empty()) << "a row that warns runs nothing";
+        EXPECT_EQ(host.boxes[0], *row.warning);
+        return;
+    }
+    std::vector<std::string> expected{"pyinstaller"};
+    expected.insert(expected.end(), row.arguments.begin(), row.arguments.end());
+    ASSERT_EQ(host.runs.size(), 1U);
+    EXPECT_EQ(host.runs[0], expected);
+    EXPECT_EQ(host.boxes[0], (box{box_kind::information, "成功", "打包成功！"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(contract, field_row, ::testing::ValuesIn(contract::field_cases()),
+                         [](const auto& info) { return core_testing::test_name(info.param.name); });
+
+class tool_row : public ::testing::TestWithParam<tool_case> {};
+
+TEST_P(tool_row, gives_its_box_on_every_platform) {
+    const tool_case& row = GetParam();
+    for (const platform on : {platform::posix, platform::windows}) {
+        SCOPED_TRACE(on == platform::posix ? "POSIX" : "Windows");
+        recording_host host(contract::tool_case_fields(), run_result_for(row.tool, on, row.where));
+        start_packing(host);
+        ASSERT_EQ(host.runs.size(), 1U);
+        ASSERT_EQ(host.boxes.size(), 1U);
+        EXPECT_EQ(host.boxes[0], row.expected);
+    }
+}
+
+TEST_P(tool_row, says_which_box_its_text_takes) {
+    const tool_case& row = GetParam();
+    EXPECT_EQ(box_for_text(row.expected.message),
+              row.scrolls ? box_choice::scrolling_box : box_choice::measure_first);
+    EXPECT_EQ(row.expected.message.find('\0'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(contract, tool_row, ::testing::ValuesIn(contract::tool_cases()),
+                         [](const auto& info) { return core_testing::test_name(info.param.name); });
+
+std::vector<tool_case> rows_where_windows_adds_words() {
+    std::vector<tool_case> rows;
+    std::copy_if(
+        contract::tool_cases().begin(), contract::tool_cases().end(), std::back_inserter(rows),
+        [](const tool_case& row) { return row.windows == on_windows::box_then_system_words; });
+    return rows;
+}
+
+class crash_row_on_windows : public ::testing::TestWithParam<tool_case> {};
+
+// Where Windows adds its own words after a crashed tool's report, the box still begins with the
+// row's message.
+TEST_P(crash_row_on_windows, keeps_the_rows_message_first) {
+    const tool_case& row = GetParam();
+    tool_behaviour told = row.tool;
+    told.standard_error += "wine: Unhandled page fault on read access to 0000000000000000\n";
+    recording_host host(contract::tool_case_fields(),
+                        run_result_for(told, platform::windows, row.where));
+    start_packing(host);
+    ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_EQ(host.boxes[0].kind, row.expected.kind);
+    EXPECT_EQ(host.boxes[0].title, row.expected.title);
+    EXPECT_TRUE(host.boxes[0].message.starts_with(row.expected.message)) << host.boxes[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(contract, crash_row_on_windows,
+                         ::testing::ValuesIn(rows_where_windows_adds_words()),
+                         [](const auto& info) { return core_testing::test_name(info.param.name); });
+
+TEST(stand_in_settings, name_only_what_the_stand_in_reads) {
+    for (const tool_case& row : contract::tool_cases()) {
+        SCOPED_TRACE(row.name);
+        for (const auto& setting : contract::stand_in_settings(row.tool, "/tmp/stderr")) {
+            EXPECT_NE(std::find(contract::stand_in_variables.begin(),
+                                contract::stand_in_variables.end(), setting.name),
+                      contract::stand_in_variables.end())
+                << setting.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace exe_packer

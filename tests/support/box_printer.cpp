@@ -1,0 +1,15 @@
+#include "box_printer.h"
+
+#include <cstddef>
+#include <ostream>
+
+namespace exe_packer {
+
+void PrintTo(const box& shown, std::ostream* os) {
+    constexpr std::size_t most_shown = 2000;
+    *os << "{kind " << static_cast<int>(shown.kind) << ", \"" << shown.title << "\", \""
+        << shown.message.substr(0, most_shown)
+        << (shown.message.size() > most_shown ? "...\"}" : "\"}");
+}
+
+} // namespace exe_packer

@@ -1,0 +1,249 @@
+#include "contract_cases.h"
+
+#include <ostream>
+#include <string>
+
+namespace exe_packer::contract {
+namespace {
+
+using namespace std::string_literals;
+
+box warning(std::string message) {
+    return {box_kind::warning, "警告", std::move(message)};
+}
+
+box success() {
+    return {box_kind::information, "成功", "打包成功！"};
+}
+
+box failure(const std::string& report_shown) {
+    return {box_kind::error, "错误", "打包失败！\n" + report_shown};
+}
+
+// The options that come before the paths, then the paths as given.
+std::vector<std::string> arguments(std::string output_dir, std::string py_file,
+                                   std::optional<std::string> icon_file = std::nullopt) {
+    std::vector<std::string> argv{"--onefile", "--noconsole", "--distpath", std::move(output_dir),
+                                  std::move(py_file)};
+    if (icon_file) {
+        argv.emplace_back("--icon");
+        argv.push_back(std::move(*icon_file));
+    }
+    return argv;
+}
+
+// A report as long as PyInstaller's: Chinese, markup that must stay text, CR LF and a lone CR.
+struct long_report {
+    std::string written;
+    std::string shown;
+};
+
+long_report build_log() {
+    long_report report;
+    for (int line = 1; line <= 300; ++line) {
+        const std::string text = "INFO: 第 " + std::to_string(line) + " 行 <b>&amp;</b>";
+        report.written += text + "\r\n";
+        report.shown += text + "\n";
+    }
+    report.written += "old mac\r"
+                      "ERROR: Script file does not exist.";
+    report.shown += "old mac\n"
+                    "ERROR: Script file does not exist.";
+    return report;
+}
+
+// One line longer than any box should grow for: 3,007 characters, 8,007 bytes.
+std::string one_long_line() {
+    std::string line = "ERROR: ";
+    for (int word = 0; word < 500; ++word) {
+        line += "找不到模块 ";
+    }
+    return line;
+}
+
+// What the tool does, in words: it exits with a status, or crashes, having written a report.
+tool_behaviour exits_with(int status, std::string standard_error = {}) {
+    tool_behaviour tool;
+    tool.standard_error = std::move(standard_error);
+    tool.exit_status = status;
+    return tool;
+}
+
+tool_behaviour crashes(crash_kind how, std::string standard_error = {}) {
+    tool_behaviour tool;
+    tool.standard_error = std::move(standard_error);
+    tool.crash = how;
+    return tool;
+}
+
+tool_behaviour closing_standard_error_early(tool_behaviour tool) {
+    tool.closes_standard_error_early = true;
+    return tool;
+}
+
+tool_behaviour flooding_standard_output(tool_behaviour tool, long bytes) {
+    tool.standard_output_bytes = bytes;
+    return tool;
+}
+
+const std::string traceback = "Traceback (most recent call last):\n  building...\n";
+
+std::vector<tool_case> make_tool_cases() {
+    const long_report log = build_log();
+    const std::string long_line = one_long_line();
+    std::vector<tool_case> cases;
+    cases.push_back({"exit status 0", exits_with(0), success()});
+    cases.push_back({"exit status 0 with warnings on standard error",
+                     exits_with(0, "WARNING: lib not found\r\nWARNING: hidden import\n"),
+                     success()});
+    cases.push_back(
+        {"standard output flooded, then a failing exit",
+         flooding_standard_output(exits_with(1, "only this is shown\n"), 8L * 1024 * 1024),
+         failure("only this is shown\n")});
+    cases.push_back({"nonzero exit with CR LF and lone CR line ends",
+                     exits_with(2, "ERROR: one\r\nERROR: two\rthree\n"),
+                     failure("ERROR: one\nERROR: two\nthree\n")});
+    cases.push_back({"negative exit status", exits_with(-1, "boom\n"), failure("boom\n")});
+    cases.push_back({"failing exit with nothing on standard error", exits_with(1), failure("")});
+    cases.push_back({"crash by access violation", crashes(crash_kind::access_violation, traceback),
+                     failure(traceback), false, holds_on::every_system,
+                     on_windows::box_then_system_words});
+    cases.push_back({"crash with nothing on standard error", crashes(crash_kind::access_violation),
+                     failure(""), false, holds_on::every_system,
+                     on_windows::box_then_system_words});
+    // Under Wine, abort() ends the tool with status 3 and adds nothing to its report.
+    cases.push_back({"crash by abort", crashes(crash_kind::abort, traceback), failure(traceback)});
+    cases.push_back(
+        {"killed outright", crashes(crash_kind::killed, traceback), failure(traceback)});
+    cases.push_back({"NUL bytes in a UTF-8 report",
+                     exits_with(1, "before\0after the NUL\r\n最后一行\r\n"s),
+                     failure("before\xEF\xBF\xBD"
+                             "after the NUL\n最后一行\n")});
+    cases.push_back({"NUL bytes and bytes that are no UTF-8",
+                     exits_with(1, "before\0after \xFF\xFE end\xE4\xB8\r\n\xE4\xB8\xAD\0\n"s),
+                     failure("before\xEF\xBF\xBD"
+                             "after \xEF\xBF\xBD\xEF\xBF\xBD end\xEF\xBF\xBD\n"
+                             "中\xEF\xBF\xBD\n"),
+                     false, holds_on::utf8_system});
+    cases.push_back({"standard error closed early, then a failing exit",
+                     closing_standard_error_early(exits_with(3, "written before closing\n")),
+                     failure("written before closing\n")});
+    cases.push_back({"standard error closed early, then a clean exit",
+                     closing_standard_error_early(exits_with(0, "written before closing\n")),
+                     success()});
+    cases.push_back(
+        {"a build log of 300 lines", exits_with(1, log.written), failure(log.shown), true});
+    cases.push_back(
+        {"one line of over 3000 characters", exits_with(1, long_line), failure(long_line), true});
+    return cases;
+}
+
+// How long the stand-in runs on after closing its standard error.
+constexpr std::string_view runs_on_after_closing_ms = "300";
+
+std::string_view crash_setting(crash_kind crash) {
+    switch (crash) {
+    case crash_kind::access_violation:
+        return "segv";
+    case crash_kind::abort:
+        return "abort";
+    case crash_kind::killed:
+        return "kill";
+    case crash_kind::none:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+const std::vector<field_case>& field_cases() {
+    static const std::vector<field_case> cases = [] {
+        std::vector<field_case> rows;
+        rows.push_back({"all empty: the script is asked for first",
+                        {"", "", ""},
+                        {},
+                        warning("请选择一个 .py 文件。")});
+        rows.push_back({"script empty, the rest given",
+                        {"", "图标.ico", "/tmp/输出"},
+                        {},
+                        warning("请选择一个 .py 文件。")});
+        rows.push_back(
+            {"output directory empty", {"a.py", "", ""}, {}, warning("请选择导出目录。")});
+        rows.push_back({"output directory empty, icon given",
+                        {"C:\\项目\\主程序.py", "图标.ico", ""},
+                        {},
+                        warning("请选择导出目录。")});
+        rows.push_back({"spaces in POSIX paths, no icon",
+                        {"/tmp/my app/main.py", "", "/tmp/out dir"},
+                        arguments("/tmp/out dir", "/tmp/my app/main.py")});
+        rows.push_back({"Windows paths, a trailing backslash",
+                        {"C:\\My Scripts\\hello world.py", "", "D:\\out dir\\"},
+                        arguments("D:\\out dir\\", "C:\\My Scripts\\hello world.py")});
+        rows.push_back({"quotes, and backslashes before a quote and at the end",
+                        {R"(say "hi".py)", R"(C:\icons\a b\)", R"(C:\dist\\)"},
+                        arguments(R"(C:\dist\\)", R"(say "hi".py)", R"(C:\icons\a b\)")});
+        rows.push_back({"Chinese POSIX paths",
+                        {"/数据/脚本.py", "/数据/图标.png", "/数据/导出"},
+                        arguments("/数据/导出", "/数据/脚本.py", "/数据/图标.png")});
+        rows.push_back({"Chinese Windows paths with a space",
+                        {"C:\\项目\\主程序.py", "图标.ico", "C:\\输出 目录"},
+                        arguments("C:\\输出 目录", "C:\\项目\\主程序.py", "图标.ico")});
+        rows.push_back({"shell characters are no shell's",
+                        {R"(it's "q" $HOME *.py)", R"(a \"b\".ico)", "o'ut;`x`"},
+                        arguments("o'ut;`x`", R"(it's "q" $HOME *.py)", R"(a \"b\".ico)")});
+        rows.push_back({"a leading dash becomes a relative path",
+                        {"-x", "-i.ico", "--out"},
+                        arguments("./--out", "./-x", "./-i.ico")});
+        rows.push_back({"a leading dash beside quotes and backslashes",
+                        {"-h", "-x.ico", R"(a\\"b)"},
+                        arguments(R"(a\\"b)", "./-h", "./-x.ico")});
+        rows.push_back({"only spaces are kept", {"   ", " ", "  "}, arguments("  ", "   ", " ")});
+        rows.push_back({"spaces around a name are kept",
+                        {" 脚本.py ", "", "out "},
+                        arguments("out ", " 脚本.py ")});
+        return rows;
+    }();
+    return cases;
+}
+
+const std::vector<tool_case>& tool_cases() {
+    static const std::vector<tool_case> cases = make_tool_cases();
+    return cases;
+}
+
+void PrintTo(const field_case& row, std::ostream* os) {
+    *os << row.name;
+}
+
+void PrintTo(const tool_case& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const packing_fields& tool_case_fields() {
+    static const packing_fields fields{"脚本 目录/hello 世界.py", "图标.ico", "输出 目录"};
+    return fields;
+}
+
+std::vector<environment_setting> stand_in_settings(const tool_behaviour& tool,
+                                                   std::string_view standard_error_file) {
+    std::vector<environment_setting> settings;
+    if (!tool.standard_error.empty()) {
+        settings.push_back({"STAND_IN_STDERR", std::string(standard_error_file)});
+    }
+    if (tool.standard_output_bytes > 0) {
+        settings.push_back({"STAND_IN_STDOUT_BYTES", std::to_string(tool.standard_output_bytes)});
+    }
+    if (tool.closes_standard_error_early) {
+        settings.push_back({"STAND_IN_CLOSE_STDERR", "1"});
+        settings.push_back({"STAND_IN_SLEEP_MS", std::string(runs_on_after_closing_ms)});
+    }
+    if (tool.crash != crash_kind::none) {
+        settings.push_back({"STAND_IN_CRASH", std::string(crash_setting(tool.crash))});
+    } else {
+        settings.push_back({"STAND_IN_EXIT", std::to_string(tool.exit_status)});
+    }
+    return settings;
+}
+
+} // namespace exe_packer::contract

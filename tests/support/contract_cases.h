@@ -1,0 +1,109 @@
+// The contract every front end keeps, as one table of cases that knows no toolkit: the Qt and
+// the Win32 suites drive their real windows through it, and the core's own suite drives
+// start_packing through it, which proves the table itself. Every text is UTF-8; the expected
+// boxes are spelled out as the user reads them, not taken from the program's texts, so that a
+// slip in those is caught.
+#pragma once
+
+#include "box_printer.h"
+#include "packaging/outcome.h"
+#include "packaging/packing_host.h"
+
+#include <array>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exe_packer::contract {
+
+// Part one: what is typed into py_file_path, icon_file_path and output_dir_path, and what the
+// tool then receives, or the warning that comes instead of a run.
+struct field_case {
+    std::string_view name;
+    packing_fields fields;
+    std::vector<std::string> arguments{}; // what follows the tool's own name; empty: nothing runs
+    std::optional<box> warning{};         // the one box, when nothing may run
+};
+
+const std::vector<field_case>& field_cases();
+
+// A row by its name, in a test's report.
+void PrintTo(const field_case& row, std::ostream* os);
+
+// Part two: what the tool does, and the one box that follows.
+enum class crash_kind {
+    none,
+    access_violation, // SIGSEGV; on Windows the exception EXCEPTION_ACCESS_VIOLATION
+    abort,            // abort(): SIGABRT; on Windows the C runtime ends the process with 3
+    killed,           // SIGKILL; on Windows TerminateProcess with status 1
+};
+
+struct tool_behaviour {
+    std::string standard_error; // the bytes the tool writes there, as they are
+    int exit_status = 0;          // when it does not crash
+    crash_kind crash = crash_kind::none;
+    // Closes its standard error once it has written it, and only ends a while later: the run
+    // lasts until the tool has ended, not until its pipe has.
+    bool closes_standard_error_early = false;
+    long standard_output_bytes = 0; // written to standard output before the rest, and dropped
+};
+
+// Where a row's box is as given.
+enum class holds_on {
+    every_system,
+    // The report is not UTF-8 as a whole, so it is read in the system's encoding: the box is as
+    // given where that encoding is UTF-8 (a UTF-8 locale on Linux, code page 65001 on Windows).
+    utf8_system,
+};
+
+// What a Windows front end sees beside the box given.
+enum class on_windows {
+    same_box,
+    // An access violation is reported by the system on the tool's standard error as well
+    // (Wine writes "wine: Unhandled page fault ..." there): the box's message begins with the
+    // one given, and may go on after it.
+    box_then_system_words,
+};
+
+struct tool_case {
+    std::string_view name;
+    tool_behaviour tool;
+    box expected;
+    bool scrolls = false; // long enough that its text alone takes the scrolling box
+    holds_on where = holds_on::every_system;
+    on_windows windows = on_windows::same_box;
+};
+
+const std::vector<tool_case>& tool_cases();
+
+void PrintTo(const tool_case& row, std::ostream* os);
+
+// What the tool cases type into the fields: Chinese and spaces, which must not matter to them.
+const packing_fields& tool_case_fields();
+
+// Every variable the stand-in tool reads (tests/support/stand_in_tool.cpp), so that a test can
+// clear them all before it sets a row's.
+inline constexpr std::array<std::string_view, 11> stand_in_variables{
+    "STAND_IN_RECORD",       "STAND_IN_STDERR",       "STAND_IN_STDERR_REPEAT",
+    "STAND_IN_STDOUT_BYTES", "STAND_IN_CLOSE_STDERR", "STAND_IN_SLEEP_MS",
+    "STAND_IN_WAIT_FOR",     "STAND_IN_CRASH",        "STAND_IN_EXIT",
+    "STAND_IN_GRANDCHILD",   "STAND_IN_PID_FILE"};
+
+struct environment_setting {
+    std::string name;
+    std::string value;
+
+    // "NAME=value", as an environment block holds it.
+    [[nodiscard]] std::string assignment() const { return name + '=' + value; }
+    bool operator==(const environment_setting&) const = default;
+};
+
+// The stand-in's settings that make it behave as tool says. The front end writes
+// tool.standard_error to a file of its own first and names it here (UTF-8); with nothing to
+// write, no file is named.
+std::vector<environment_setting> stand_in_settings(const tool_behaviour& tool,
+                                                   std::string_view standard_error_file);
+
+} // namespace exe_packer::contract
