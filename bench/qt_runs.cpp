@@ -5,7 +5,7 @@
 #include "paint_watch.h"
 #include "qt_modes.h"
 #include "report.h"
-#include "window/qt/message_boxes.h"
+#include "boxes/message_boxes.h"
 #include "window_session.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // window's fields, the start button pressed, the box read and dismissed. Then the program that
 // came out is run, and what it did is checked.
 #include "box_reader.h"
-#include "window/qt/main_window.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -58,7 +58,7 @@ void long_error_test::shows_all_of_a_huge_report() {
     const auto& box = boxes.front();
     QCOMPARE(box.kind, QStringLiteral("error"));
     QCOMPARE(box.title, QStringLiteral("错误"));
-    QVERIFY(box.long_box);
+    QVERIFY(box.scrolling);
     const QString failure = QStringLiteral("打包失败！\n");
     QCOMPARE(box.text.size(), failure.size() + block.size() * block_copies);
     QVERIFY(box.text.startsWith(failure));

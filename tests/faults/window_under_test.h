@@ -4,7 +4,7 @@
 #pragma once
 
 #include "box_reader.h"
-#include "window/qt/main_window.h"
+#include "window/main_window.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -31,8 +31,8 @@ namespace exe_packer::qt::testing {
 struct shown_box {
     QString title;
     QString text;
-    QString kind;          // "warning", "information" or "error"
-    bool long_box = false; // the scrolling box rather than a QMessageBox
+    QString kind;           // "warning", "information" or "error"
+    bool scrolling = false; // the scrolling box rather than a QMessageBox
     QWidget* parent = nullptr;
     bool modal = false;
 };
@@ -70,7 +70,7 @@ inline shown_box read_box(QWidget& box) {
         read.kind = kind_of(message_box->icon());
         return read;
     }
-    read.long_box = true;
+    read.scrolling = true;
     if (const auto* heading = box.findChild<QLabel*>(QStringLiteral("message_heading"))) {
         read.text = heading->text() + QLatin1Char('\n');
     }

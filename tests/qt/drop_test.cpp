@@ -4,7 +4,7 @@
 // is in another window.
 #include "box_reader.h"
 #include "stand_in.h"
-#include "window/qt/main_window.h"
+#include "window/main_window.h"
 #include "window_finder.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The start button through the real window: the checks, the argument vector the tool receives,
 // the result boxes, and a window that takes no input while the tool runs.
 #include "box_reader.h"
+#include "platform/toolkit_translations.h"
 #include "process_watch.h"
 #include "stand_in.h"
-#include "window/qt/main_window.h"
-#include "window/qt/toolkit_translations.h"
+#include "window/main_window.h"
 #include "window_finder.h"
 
 #include <QApplication>
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(boxes[0].kind, QStringLiteral("information"));
         QCOMPARE(boxes[0].title, QStringLiteral("成功"));
         QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
-        QVERIFY(!boxes[0].long_box);
+        QVERIFY(!boxes[0].scrolling);
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
     }
 
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes[0].title, QStringLiteral("错误"));
-        QVERIFY(boxes[0].long_box);
+        QVERIFY(boxes[0].scrolling);
         QCOMPARE(boxes[0].text, expected);
         expect_fields(QStringLiteral("a.py"), QStringLiteral("i.ico"), QStringLiteral("out"));
     }
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes[0].title, QStringLiteral("错误"));
         QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\nboom\n"));
-        QVERIFY(!boxes[0].long_box);
+        QVERIFY(!boxes[0].scrolling);
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
     }
 

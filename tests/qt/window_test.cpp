@@ -1,7 +1,7 @@
 // The main window as built, and the three pickers driven through the real file dialogs.
 #include "packaging/window_layout.h"
-#include "window/qt/main_window.h"
-#include "window/qt/toolkit_translations.h"
+#include "platform/toolkit_translations.h"
+#include "window/main_window.h"
 #include "window_finder.h"
 
 #include <QAbstractItemView>

@@ -1,9 +1,9 @@
-#include "window_packing_host.h"
+#include "packing_window_host.h"
 
-#include "attention.h"
-#include "input_blocker.h"
-#include "message_boxes.h"
-#include "tool_process.h"
+#include "boxes/message_boxes.h"
+#include "child_run/child_run.h"
+#include "window/attention.h"
+#include "window/busy_window.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -18,27 +18,27 @@ std::string text_of(const QLineEdit& field) {
 
 } // namespace
 
-window_packing_host::window_packing_host(QWidget& root, const QLineEdit& py_file_path,
+packing_window_host::packing_window_host(QWidget& root, const QLineEdit& py_file_path,
                                          const QLineEdit& icon_file_path,
                                          const QLineEdit& output_dir_path)
     : root_(root), py_file_path_(py_file_path), icon_file_path_(icon_file_path),
       output_dir_path_(output_dir_path) {}
 
-packing_fields window_packing_host::read_fields() {
+packing_fields packing_window_host::read_fields() {
     return {text_of(py_file_path_), text_of(icon_file_path_), text_of(output_dir_path_)};
 }
 
-run_result window_packing_host::run_tool(const std::vector<std::string>& cmd) {
+run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
     const attention_when_done attention(root_);
-    tool_process tool(cmd);
-    const input_blocker blocker(root_, [this, &tool] {
+    child_run child(cmd);
+    const busy_window busy(root_, [this, &child] {
         window_closed_ = true;
-        tool.stop();
+        child.stop();
     });
-    return tool.wait();
+    return child.wait();
 }
 
-void window_packing_host::show_box(box_kind kind, std::string_view title,
+void packing_window_host::show_box(box_kind kind, std::string_view title,
                                    std::string_view message) {
     if (window_closed_) {
         return;

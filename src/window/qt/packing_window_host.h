@@ -8,9 +8,9 @@ class QWidget;
 
 namespace exe_packer::qt {
 
-class window_packing_host final : public packing_host {
+class packing_window_host final : public packing_host {
 public:
-    window_packing_host(QWidget& root, const QLineEdit& py_file_path,
+    packing_window_host(QWidget& root, const QLineEdit& py_file_path,
                         const QLineEdit& icon_file_path, const QLineEdit& output_dir_path);
 
     packing_fields read_fields() override;

@@ -1,8 +1,8 @@
-#include "message_boxes.h"
+#include "boxes/message_boxes.h"
 
-#include "long_message_box.h"
-#include "message_copier.h"
-#include "utf8_text.h"
+#include "boxes/message_copier.h"
+#include "boxes/scrolling_message_box.h"
+#include "platform/text_conversion.h"
 
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -34,7 +34,7 @@ box_look look_of(box_kind kind) {
     return {"error", QMessageBox::Critical, QStyle::SP_MessageBoxCritical};
 }
 
-bool needs_long_box(const QWidget& root, const QString& message) {
+bool needs_scrolling_box(const QWidget& root, const QString& message) {
     if (message.size() > most_characters_in_ordinary_box ||
         message.count(QLatin1Char('\n')) + 1 > most_lines_in_ordinary_box) {
         return true;
@@ -52,10 +52,10 @@ bool needs_long_box(const QWidget& root, const QString& message) {
 void show_message_box(QWidget& root, box_kind kind, std::string_view title,
                       std::string_view message) {
     QString text = from_utf8(message);
-    if (needs_long_box(root, text)) {
+    if (needs_scrolling_box(root, text)) {
         // A long report is kept once, in the box's text area.
         text = QString();
-        long_message_box box(root, kind, from_utf8(title), message);
+        scrolling_message_box box(root, kind, from_utf8(title), message);
         const message_copier copier(box, [&box] { return box.message(); });
         box.exec();
         return;

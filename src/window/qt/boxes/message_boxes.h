@@ -27,7 +27,7 @@ box_look look_of(box_kind kind);
 
 // True when a message would not fit an ordinary box: many lines, or taller than the screen
 // has room for.
-bool needs_long_box(const QWidget& root, const QString& message);
+bool needs_scrolling_box(const QWidget& root, const QString& message);
 
 // Shows the box and returns once it has been dismissed. title and message are UTF-8, as the
 // core gives them.

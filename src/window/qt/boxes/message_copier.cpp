@@ -1,4 +1,4 @@
-#include "message_copier.h"
+#include "boxes/message_copier.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

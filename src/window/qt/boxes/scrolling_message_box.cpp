@@ -1,8 +1,8 @@
-#include "long_message_box.h"
+#include "boxes/scrolling_message_box.h"
 
-#include "message_boxes.h"
+#include "boxes/message_boxes.h"
 #include "packaging/outcome.h"
-#include "utf8_text.h"
+#include "platform/text_conversion.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -44,8 +44,8 @@ bool has_other_block_ends(const QString& text) {
 
 } // namespace
 
-long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString& title,
-                                   std::string_view message)
+scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, const QString& title,
+                                             std::string_view message)
     : QDialog(&parent) {
     setObjectName(QStringLiteral("message_box"));
     setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
@@ -109,7 +109,7 @@ long_message_box::long_message_box(QWidget& parent, box_kind kind, const QString
     ok->setFocus();
 }
 
-void long_message_box::showEvent(QShowEvent* event) {
+void scrolling_message_box::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         // The text area has its size by now: its last line goes to the bottom of it.
@@ -118,7 +118,7 @@ void long_message_box::showEvent(QShowEvent* event) {
     }
 }
 
-QString long_message_box::message() const {
+QString scrolling_message_box::message() const {
     QString text;
     if (text_kept_) {
         text = kept_text_;

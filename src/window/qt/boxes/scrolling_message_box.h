@@ -16,13 +16,13 @@ class QPlainTextEdit;
 
 namespace exe_packer::qt {
 
-class long_message_box final : public QDialog {
+class scrolling_message_box final : public QDialog {
     Q_OBJECT
 
 public:
     // message is UTF-8. The box keeps no copy of it beside its text area's own, where it can.
-    long_message_box(QWidget& parent, box_kind kind, const QString& title,
-                     std::string_view message);
+    scrolling_message_box(QWidget& parent, box_kind kind, const QString& title,
+                          std::string_view message);
 
     // The whole message, as it was given: the heading, a line feed and the rest.
     [[nodiscard]] QString message() const;

@@ -1,9 +1,8 @@
-#include "tool_process.h"
+#include "child_run/child_run.h"
 
-#include "child_start.h"
-#include "locale_text.h"
-#include "standard_error_text.h"
-#include "tool_lookup.h"
+#include "child_run/child_start.h"
+#include "child_run/tool_lookup.h"
+#include "platform/system_encoding.h"
 
 #include <QEventLoop>
 #include <QStringList>
@@ -28,7 +27,7 @@ std::string start_failure_description(const QString& error_string) {
 
 } // namespace
 
-tool_process::tool_process(const std::vector<std::string>& cmd) {
+child_run::child_run(const std::vector<std::string>& cmd) {
     const std::string program = find_program(cmd.at(0));
     QStringList arguments;
     for (auto argument = cmd.begin() + 1; argument != cmd.end(); ++argument) {
@@ -63,7 +62,7 @@ tool_process::tool_process(const std::vector<std::string>& cmd) {
     }
 }
 
-run_result tool_process::wait() {
+run_result child_run::wait() {
     if (child_.state() != QProcess::NotRunning) {
         QEventLoop loop;
         QObject::connect(&child_, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -75,19 +74,19 @@ run_result tool_process::wait() {
             standard_error_to_utf8(std::move(standard_error_), locale_codeset())};
 }
 
-void tool_process::stop() const {
+void child_run::stop() const {
     group_.kill_all();
 }
 
 // Standard output is skipped inside QProcess's own buffer, so nothing is copied or allocated
 // for it.
-void tool_process::drop_standard_output() {
+void child_run::drop_standard_output() {
     child_.setReadChannel(QProcess::StandardOutput);
     child_.skip(child_.bytesAvailable());
 }
 
 // Standard error goes from QProcess's buffer straight to the end of the text it makes up.
-void tool_process::keep_standard_error() {
+void child_run::keep_standard_error() {
     child_.setReadChannel(QProcess::StandardError);
     const qint64 waiting = child_.bytesAvailable();
     if (waiting <= 0) {

@@ -3,8 +3,8 @@
 // stopping the run, or the end of this program, ends the tool and everything it started.
 #pragma once
 
+#include "child_run/process_group.h"
 #include "packaging/packing_host.h"
-#include "process_group.h"
 
 #include <QProcess>
 #include <string>
@@ -12,18 +12,18 @@
 
 namespace exe_packer::qt {
 
-class tool_process {
+class child_run {
 public:
     // cmd[0] is looked up on the search path; the rest are handed over as they are, without a
     // shell. Standard input is the program's own, standard output is read and dropped as it
     // arrives, standard error is kept. Throws tool_start_failure, carrying the system's
     // description, when the tool is not found, not runnable, or cannot be started.
-    explicit tool_process(const std::vector<std::string>& cmd);
-    tool_process(const tool_process&) = delete;
-    tool_process& operator=(const tool_process&) = delete;
-    tool_process(tool_process&&) = delete;
-    tool_process& operator=(tool_process&&) = delete;
-    ~tool_process() = default;
+    explicit child_run(const std::vector<std::string>& cmd);
+    child_run(const child_run&) = delete;
+    child_run& operator=(const child_run&) = delete;
+    child_run(child_run&&) = delete;
+    child_run& operator=(child_run&&) = delete;
+    ~child_run() = default;
 
     // Returns once the tool has exited, with what it wrote to standard error as UTF-8.
     run_result wait();

@@ -1,4 +1,4 @@
-#include "child_start.h"
+#include "child_run/child_start.h"
 
 #include <array>
 #include <cerrno>

@@ -7,7 +7,7 @@
 // error number, and words it in the user's language and encoding.
 #pragma once
 
-#include "unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <string>
 #include <vector>

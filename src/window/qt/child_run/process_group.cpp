@@ -1,4 +1,4 @@
-#include "process_group.h"
+#include "child_run/process_group.h"
 
 #include <array>
 #include <cerrno>

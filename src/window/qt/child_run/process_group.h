@@ -10,7 +10,7 @@
 // involved: the guardian is a process, and this program only forks and later reaps it.
 #pragma once
 
-#include "unique_fd.h"
+#include "platform/unique_fd.h"
 
 #include <sys/types.h>
 

@@ -1,7 +1,7 @@
-#include "tool_lookup.h"
+#include "child_run/tool_lookup.h"
 
-#include "locale_text.h"
 #include "packaging/packing_host.h"
+#include "platform/system_encoding.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,10 +1,13 @@
-#include "locale_text.h"
+#include "platform/system_encoding.h"
+
+#include "packaging/text_decoding.h"
 
 #include <QByteArrayView>
 #include <QStringDecoder>
 #include <cctype>
 #include <langinfo.h>
 #include <system_error>
+#include <utility>
 
 namespace exe_packer::qt {
 
@@ -39,6 +42,12 @@ std::string locale_text_to_utf8(std::string_view bytes, std::string_view codeset
         decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     const QByteArray utf8 = text.toUtf8();
     return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
+}
+
+std::string standard_error_to_utf8(std::string bytes, std::string_view codeset) {
+    return decode_tool_output(std::move(bytes), [codeset](std::string_view undecided) {
+        return locale_text_to_utf8(undecided, codeset);
+    });
 }
 
 std::string system_description(int error) {

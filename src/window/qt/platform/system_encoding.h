@@ -16,6 +16,12 @@ std::string locale_codeset();
 // is ill-formed).
 std::string locale_text_to_utf8(std::string_view bytes, std::string_view codeset);
 
+// The tool's standard error as UTF-8, decoded as the tool wrote it. Bytes that are valid UTF-8
+// as a whole are taken as UTF-8 (a Python in a C locale writes UTF-8 whatever the locale says);
+// anything else is decoded from codeset, the encoding of the user's locale. The bytes are taken
+// over, so that UTF-8 goes on without a copy.
+std::string standard_error_to_utf8(std::string bytes, std::string_view codeset);
+
 // The system's own description of an errno value, in UTF-8 whatever the locale's encoding.
 std::string system_description(int error);
 

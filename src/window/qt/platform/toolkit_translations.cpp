@@ -1,4 +1,4 @@
-#include "toolkit_translations.h"
+#include "platform/toolkit_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "attention.h"
+#include "window/attention.h"
 
 #include <QApplication>
 #include <QWidget>

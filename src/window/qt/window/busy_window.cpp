@@ -1,4 +1,4 @@
-#include "input_blocker.h"
+#include "window/busy_window.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -44,18 +44,18 @@ bool is_input(QEvent::Type type) {
 
 } // namespace
 
-input_blocker::input_blocker(QWidget& root, std::function<void()> on_close)
+busy_window::busy_window(QWidget& root, std::function<void()> on_close)
     : root_(root), on_close_(std::move(on_close)) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-input_blocker::~input_blocker() {
+busy_window::~busy_window() {
     QCoreApplication::instance()->removeEventFilter(this);
     QGuiApplication::restoreOverrideCursor();
 }
 
-bool input_blocker::belongs_to_root(const QObject* target) const {
+bool busy_window::belongs_to_root(const QObject* target) const {
     if (target == &root_) {
         return true;
     }
@@ -68,7 +68,7 @@ bool input_blocker::belongs_to_root(const QObject* target) const {
     return false;
 }
 
-bool input_blocker::eventFilter(QObject* target, QEvent* event) {
+bool busy_window::eventFilter(QObject* target, QEvent* event) {
     if (!belongs_to_root(target)) {
         return false;
     }

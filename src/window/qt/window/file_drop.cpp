@@ -1,4 +1,4 @@
-#include "file_drop.h"
+#include "window/file_drop.h"
 
 #include "packaging/drop_routing.h"
 

@@ -1,4 +1,4 @@
-#include "padded_grid.h"
+#include "window/grid_layout.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -6,36 +6,36 @@
 
 namespace exe_packer::qt {
 
-padded_grid::padded_grid(QWidget* parent) : QLayout(parent) {
+grid_layout::grid_layout(QWidget* parent) : QLayout(parent) {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
     // The window's own size is set by the window alone; the grid neither grows nor limits it.
     setSizeConstraint(QLayout::SetNoConstraint);
 }
 
-padded_grid::~padded_grid() = default;
+grid_layout::~grid_layout() = default;
 
-void padded_grid::place(QWidget* widget, int row, int column, layout::cell_padding padding) {
+void grid_layout::place(QWidget* widget, int row, int column, layout::cell_padding padding) {
     addChildWidget(widget);
     cells_.push_back({std::make_unique<QWidgetItem>(widget), row, column, padding});
     invalidate();
 }
 
-void padded_grid::addItem(QLayoutItem* item) {
+void grid_layout::addItem(QLayoutItem* item) {
     // Items added without a cell go to the top-left cell, unpadded.
     cells_.push_back(
         {std::unique_ptr<QLayoutItem>(item), 0, 0, {0, 0, layout::cell_alignment::centre}});
     invalidate();
 }
 
-QLayoutItem* padded_grid::itemAt(int index) const {
+QLayoutItem* grid_layout::itemAt(int index) const {
     if (index < 0 || index >= count()) {
         return nullptr;
     }
     return cells_[static_cast<std::size_t>(index)].item.get();
 }
 
-QLayoutItem* padded_grid::takeAt(int index) {
+QLayoutItem* grid_layout::takeAt(int index) {
     if (index < 0 || index >= count()) {
         return nullptr;
     }
@@ -46,11 +46,11 @@ QLayoutItem* padded_grid::takeAt(int index) {
     return item;
 }
 
-int padded_grid::count() const {
+int grid_layout::count() const {
     return static_cast<int>(cells_.size());
 }
 
-padded_grid::track_sizes padded_grid::measure() const {
+grid_layout::track_sizes grid_layout::measure() const {
     track_sizes sizes{std::vector<int>(layout::grid_columns, 0),
                       std::vector<int>(layout::grid_rows, 0)};
     for (const auto& [item, row, column, padding] : cells_) {
@@ -66,21 +66,21 @@ padded_grid::track_sizes padded_grid::measure() const {
     return sizes;
 }
 
-QSize padded_grid::sizeHint() const {
+QSize grid_layout::sizeHint() const {
     const auto [column_widths, row_heights] = measure();
     return {std::accumulate(column_widths.begin(), column_widths.end(), 0),
             std::accumulate(row_heights.begin(), row_heights.end(), 0)};
 }
 
-QSize padded_grid::minimumSize() const {
+QSize grid_layout::minimumSize() const {
     return {0, 0};
 }
 
-Qt::Orientations padded_grid::expandingDirections() const {
+Qt::Orientations grid_layout::expandingDirections() const {
     return {};
 }
 
-void padded_grid::setGeometry(const QRect& rect) {
+void grid_layout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const auto [column_widths, row_heights] = measure();
     const auto starts = [](const std::vector<int>& extents, int origin) {

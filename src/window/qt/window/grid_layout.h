@@ -11,12 +11,12 @@
 
 namespace exe_packer::qt {
 
-class padded_grid final : public QLayout {
+class grid_layout final : public QLayout {
 public:
-    explicit padded_grid(QWidget* parent);
-    ~padded_grid() override;
-    padded_grid(const padded_grid&) = delete;
-    padded_grid& operator=(const padded_grid&) = delete;
+    explicit grid_layout(QWidget* parent);
+    ~grid_layout() override;
+    grid_layout(const grid_layout&) = delete;
+    grid_layout& operator=(const grid_layout&) = delete;
 
     void place(QWidget* widget, int row, int column, layout::cell_padding padding);
 

@@ -1,15 +1,15 @@
-#include "main_window.h"
+#include "window/main_window.h"
 
-#include "file_drop.h"
 #include "packaging/outcome.h"
 #include "packaging/start_packing.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
-#include "padded_grid.h"
-#include "path_entry.h"
-#include "path_pickers.h"
-#include "utf8_text.h"
-#include "window_packing_host.h"
+#include "packing_window_host.h"
+#include "platform/text_conversion.h"
+#include "window/file_drop.h"
+#include "window/grid_layout.h"
+#include "window/path_field.h"
+#include "window/path_picker.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -44,13 +44,13 @@ main_window::main_window() {
                                                          &main_window::select_icon_file,
                                                          &main_window::select_output_dir};
 
-    auto* grid = new padded_grid(this);
+    auto* grid = new grid_layout(this);
     for (std::size_t row = 0; row < layout::path_rows.size(); ++row) {
         const int grid_row = static_cast<int>(row);
         auto* label = new QLabel(from_utf8(layout::path_rows[row].label), this);
         grid->place(label, grid_row, 0, layout::label_padding);
 
-        auto* entry = new path_entry(this);
+        auto* entry = new path_field(this);
         *path_values[row] = entry;
         entry->setObjectName(QString::fromLatin1(row_object_names[row].entry));
         label->setBuddy(entry);
@@ -78,19 +78,19 @@ main_window::main_window() {
 }
 
 void main_window::select_py_file() {
-    select_path(*this, *py_file_path_, layout::path_rows[0]);
+    pick_path(*this, *py_file_path_, layout::path_rows[0]);
 }
 
 void main_window::select_icon_file() {
-    select_path(*this, *icon_file_path_, layout::path_rows[1]);
+    pick_path(*this, *icon_file_path_, layout::path_rows[1]);
 }
 
 void main_window::select_output_dir() {
-    select_path(*this, *output_dir_path_, layout::path_rows[2]);
+    pick_path(*this, *output_dir_path_, layout::path_rows[2]);
 }
 
 void main_window::start_packing() {
-    window_packing_host host(*this, *py_file_path_, *icon_file_path_, *output_dir_path_);
+    packing_window_host host(*this, *py_file_path_, *icon_file_path_, *output_dir_path_);
     try {
         exe_packer::start_packing(host);
     } catch (const std::exception& failure) {

@@ -1,7 +1,7 @@
-#include "path_entry.h"
+#include "window/path_field.h"
 
 #include "packaging/window_layout.h"
-#include "utf8_text.h"
+#include "platform/text_conversion.h"
 
 namespace exe_packer::qt {
 
@@ -12,16 +12,16 @@ constexpr int line_edit_hint_characters = 17;
 
 } // namespace
 
-path_entry::path_entry(QWidget* parent) : QLineEdit(parent) {
+path_field::path_field(QWidget* parent) : QLineEdit(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-int path_entry::average_character_width() const {
+int path_field::average_character_width() const {
     return layout::average_character_width(
         fontMetrics().horizontalAdvance(from_utf8(layout::average_width_sample)));
 }
 
-QSize path_entry::sizeHint() const {
+QSize path_field::sizeHint() const {
     // Keep the style's frame and margins, replace the text area by the wanted character count.
     // The average is that of the Latin letters: QFontMetrics::averageCharWidth() of a CJK font
     // is about twice as wide, and 50 of those would not fit the window.

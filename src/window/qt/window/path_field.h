@@ -6,11 +6,11 @@
 
 namespace exe_packer::qt {
 
-class path_entry final : public QLineEdit {
+class path_field final : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit path_entry(QWidget* parent);
+    explicit path_field(QWidget* parent);
 
     [[nodiscard]] QSize sizeHint() const override;
 

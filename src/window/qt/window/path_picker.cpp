@@ -1,6 +1,6 @@
-#include "path_pickers.h"
+#include "window/path_picker.h"
 
-#include "utf8_text.h"
+#include "platform/text_conversion.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,7 +17,7 @@ QString filter_text(const layout::file_filter& filter) {
            QLatin1Char(')');
 }
 
-void select_path(QWidget& root, QLineEdit& path_field, const layout::path_row& row) {
+void pick_path(QWidget& root, QLineEdit& path_field, const layout::path_row& row) {
     const QString chosen =
         row.picker == layout::picker_kind::choose_directory
             ? QFileDialog::getExistingDirectory(&root)
