@@ -1,10 +1,10 @@
 // The message boxes on their own: kinds, Ctrl+C, the scrolling box's heading, keys and size, the
 // toolkit's button in the user's language, and the decoding of the tool's standard error
 // before it reaches a box.
-#include "box_reader.h"
 #include "boxes/message_boxes.h"
 #include "platform/system_encoding.h"
 #include "platform/toolkit_translations.h"
+#include "window_finder.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // Two hundred packing runs of every outcome in one life of the window: afterwards the program
 // holds no more open files than before and hardly more memory.
-#include "faulty_tool.h"
-#include "window_under_test.h"
+#include "stand_in.h"
+#include "window_finder.h"
 
 #include <QDir>
 #include <QTest>
@@ -10,10 +10,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
-using exe_packer::faults::faulty_tool;
-using exe_packer::faults::field_texts;
-using exe_packer::faults::tool_place;
-using exe_packer::faults::window_under_test;
+using exe_packer::qt::testing::field_texts;
+using exe_packer::qt::testing::stand_in;
+using exe_packer::qt::testing::tool_place;
+using exe_packer::qt::testing::window_under_test;
 
 namespace {
 
@@ -61,10 +61,10 @@ private Q_SLOTS:
     void many_runs_leave_no_trace();
 
 private:
-    bool run_once(faulty_tool& tool, window_under_test& window, const soak_case& which);
+    bool run_once(stand_in& tool, window_under_test& window, const soak_case& which);
 };
 
-bool soak_test::run_once(faulty_tool& tool, window_under_test& window, const soak_case& which) {
+bool soak_test::run_once(stand_in& tool, window_under_test& window, const soak_case& which) {
     if (!tool.place(which.where)) {
         return false;
     }
@@ -75,7 +75,7 @@ bool soak_test::run_once(faulty_tool& tool, window_under_test& window, const soa
 }
 
 void soak_test::many_runs_leave_no_trace() {
-    faulty_tool tool;
+    stand_in tool;
     QVERIFY(tool.valid());
     QVERIFY(tool.write_standard_error("ERROR: a line of the report\n", 20));
 

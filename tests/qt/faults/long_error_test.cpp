@@ -1,14 +1,14 @@
 // A tool that writes 256 MiB to its standard error and fails: the failure box holds all of
 // it, in order, and the window lives on.
-#include "faulty_tool.h"
-#include "window_under_test.h"
+#include "stand_in.h"
+#include "window_finder.h"
 
 #include <QTest>
 
-using exe_packer::faults::faulty_tool;
-using exe_packer::faults::field_texts;
-using exe_packer::faults::tool_place;
-using exe_packer::faults::window_under_test;
+using exe_packer::qt::testing::field_texts;
+using exe_packer::qt::testing::stand_in;
+using exe_packer::qt::testing::tool_place;
+using exe_packer::qt::testing::window_under_test;
 
 namespace {
 
@@ -41,7 +41,7 @@ void long_error_test::shows_all_of_a_huge_report() {
     const QByteArray block = report_block();
     QCOMPARE(block.size(), qsizetype{1024 * 1024});
 
-    faulty_tool tool;
+    stand_in tool;
     QVERIFY(tool.valid());
     QVERIFY(tool.place(tool_place::stand_in));
     QVERIFY(tool.write_standard_error(block, block_copies));

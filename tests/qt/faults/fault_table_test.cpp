@@ -1,19 +1,19 @@
 // The packaging tool failing in every way we know of, through the real window and button:
 // each case must end in exactly one fitting box over the window, the program must live on,
 // and the three fields must hold what was typed.
-#include "faulty_tool.h"
-#include "window_under_test.h"
+#include "stand_in.h"
+#include "window_finder.h"
 
 #include <QTest>
 #include <cerrno>
 #include <system_error>
 
-using exe_packer::faults::faulty_tool;
-using exe_packer::faults::field_texts;
-using exe_packer::faults::tool_place;
-using exe_packer::faults::window_under_test;
+using exe_packer::qt::testing::field_texts;
+using exe_packer::qt::testing::stand_in;
+using exe_packer::qt::testing::tool_place;
+using exe_packer::qt::testing::window_under_test;
 
-Q_DECLARE_METATYPE(exe_packer::faults::tool_place)
+Q_DECLARE_METATYPE(exe_packer::qt::testing::tool_place)
 
 namespace {
 
@@ -119,7 +119,7 @@ void fault_table_test::each_fault_ends_in_its_box() {
     QFETCH(QString, message);
     QFETCH(bool, ran);
 
-    faulty_tool tool;
+    stand_in tool;
     QVERIFY(tool.valid());
     QVERIFY(tool.place(where));
     QVERIFY(tool.write_standard_error(standard_error));
