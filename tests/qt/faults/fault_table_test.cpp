@@ -17,7 +17,8 @@ Q_DECLARE_METATYPE(exe_packer::qt::testing::tool_place)
 
 namespace {
 
-// Bytes as written, NUL bytes included.
+// Bytes as written, NUL bytes included: the literal, by reference, keeps its length.
+// NOLINTNEXTLINE(modernize-avoid-c-arrays)
 template <std::size_t size> QByteArray bytes(const char (&text)[size]) {
     return QByteArray(text, static_cast<qsizetype>(size - 1));
 }

@@ -18,7 +18,7 @@ constexpr int block_copies = 256;
 // One MiB of numbered 64-byte lines; the tool writes it block_copies times.
 QByteArray report_block() {
     QByteArray block;
-    block.reserve(block_lines * 64);
+    block.reserve(qsizetype{block_lines} * 64);
     for (int line = 0; line < block_lines; ++line) {
         QByteArray text =
             "INFO: line " + QByteArray::number(line).rightJustified(6, '0') + " of the report ";
@@ -39,7 +39,7 @@ private Q_SLOTS:
 
 void long_error_test::shows_all_of_a_huge_report() {
     const QByteArray block = report_block();
-    QCOMPARE(block.size(), qsizetype{1024 * 1024});
+    QCOMPARE(block.size(), qsizetype{1024} * 1024);
 
     stand_in tool;
     QVERIFY(tool.valid());

@@ -34,7 +34,7 @@ constexpr std::array<soak_case, 5> cases{{
 
 constexpr int warm_up_runs = 20;
 constexpr int soak_runs = 200;
-constexpr long most_growth_bytes = 1024 * 1024;
+constexpr long most_growth_bytes = 1024L * 1024;
 
 qsizetype open_descriptors() {
     return QDir(QStringLiteral("/proc/self/fd"))

@@ -21,12 +21,12 @@ public:
     void place(QWidget* widget, int row, int column, layout::cell_padding padding);
 
     void addItem(QLayoutItem* item) override;
-    QLayoutItem* itemAt(int index) const override;
+    [[nodiscard]] QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
-    int count() const override;
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-    Qt::Orientations expandingDirections() const override;
+    [[nodiscard]] int count() const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSize() const override;
+    [[nodiscard]] Qt::Orientations expandingDirections() const override;
     void setGeometry(const QRect& rect) override;
 
 private:
@@ -42,7 +42,7 @@ private:
         std::vector<int> row_heights;
     };
 
-    track_sizes measure() const;
+    [[nodiscard]] track_sizes measure() const;
 
     std::vector<cell> cells_;
 };
