@@ -1,11 +1,11 @@
-#include "box_reader.h"
+#include "boxes/message_boxes.h"
 #include "child_process.h"
 #include "measure.h"
 #include "packaging/command.h"
 #include "paint_watch.h"
 #include "qt_modes.h"
 #include "report.h"
-#include "window/qt/message_boxes.h"
+#include "window_finder.h"
 #include "window_session.h"
 
 #include <QApplication>

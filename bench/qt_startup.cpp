@@ -4,7 +4,7 @@
 #include "paint_watch.h"
 #include "qt_modes.h"
 #include "report.h"
-#include "window/qt/main_window.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "window_session.h"
 
-#include "box_reader.h"
 #include "measure.h"
 #include "paint_watch.h"
+#include "window_finder.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // filled, the start button pressed, the box that ends the run dismissed with its OK button.
 #pragma once
 
-#include "window/qt/main_window.h"
+#include "window/main_window.h"
 
 #include <QString>
 #include <cstdint>

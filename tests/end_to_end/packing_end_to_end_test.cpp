@@ -1,8 +1,7 @@
 // Packs a script with the real packaging tool the way a user does: the paths typed into the
 // window's fields, the start button pressed, the box read and dismissed. Then the program that
 // came out is run, and what it did is checked.
-#include "box_reader.h"
-#include "window/qt/main_window.h"
+#include "window_finder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,14 +10,22 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <vector>
 
-using exe_packer::qt::testing::boxes_shown_by;
 using exe_packer::qt::testing::shown_box;
+using exe_packer::qt::testing::window_under_test;
+
+namespace {
+
+// The rows of the window's fields.
+constexpr int py_file_row = 0;
+constexpr int icon_file_row = 1;
+constexpr int output_dir_row = 2;
+
+} // namespace
 
 class packing_end_to_end_test : public QObject {
     Q_OBJECT
@@ -32,14 +39,13 @@ private Q_SLOTS:
     void reports_the_tools_error_for_a_missing_script();
 
 private:
-    QLineEdit& entry(const char* name);
-    void type_into(const char* name, const QString& text);
-    std::vector<shown_box> press_start();
+    QLineEdit& entry(int row);
+    void type_into(int row, const QString& text);
 
     QTemporaryDir root_dir_;
     QString base_dir_;
     QString work_dir_;
-    std::unique_ptr<exe_packer::qt::main_window> window_;
+    std::unique_ptr<window_under_test> window_;
 };
 
 void packing_end_to_end_test::initTestCase() {
@@ -59,27 +65,22 @@ void packing_end_to_end_test::initTestCase() {
 }
 
 void packing_end_to_end_test::init() {
-    window_ = std::make_unique<exe_packer::qt::main_window>();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = std::make_unique<window_under_test>();
+    QVERIFY(window_->ready());
 }
 
 void packing_end_to_end_test::cleanup() {
     window_.reset();
 }
 
-QLineEdit& packing_end_to_end_test::entry(const char* name) {
-    auto* found = window_->findChild<QLineEdit*>(QString::fromLatin1(name));
-    if (found == nullptr) {
-        qFatal("the window has no entry field named %s", name);
-    }
-    return *found;
+QLineEdit& packing_end_to_end_test::entry(int row) {
+    return *window_->widgets().entries.at(static_cast<std::size_t>(row));
 }
 
 // Types text as a user does: Latin letters as key presses, Chinese through the input method,
 // which hands the field each finished character.
-void packing_end_to_end_test::type_into(const char* name, const QString& text) {
-    QLineEdit& field = entry(name);
+void packing_end_to_end_test::type_into(int row, const QString& text) {
+    QLineEdit& field = entry(row);
     field.setFocus();
     for (const QChar character : text) {
         if (character.unicode() < 0x80) {
@@ -91,16 +92,6 @@ void packing_end_to_end_test::type_into(const char* name, const QString& text) {
         }
     }
     QCOMPARE(field.text(), text);
-}
-
-// Presses the start button and returns every box the run showed, each dismissed with its OK
-// button. The press returns only once the tool has exited and the last box is gone.
-std::vector<shown_box> packing_end_to_end_test::press_start() {
-    auto* start = window_->findChild<QPushButton*>(QStringLiteral("start_button"));
-    if (start == nullptr) {
-        qFatal("the window has no start button");
-    }
-    return boxes_shown_by([start] { QTest::mouseClick(start, Qt::LeftButton); });
 }
 
 void packing_end_to_end_test::packs_a_script_into_a_program_that_runs() {
@@ -116,19 +107,21 @@ void packing_end_to_end_test::packs_a_script_into_a_program_that_runs() {
                      "    out.write(\"你好，世界 from \" + sys.argv[2] + \"\\n\")\n");
     }
 
-    type_into("py_file_entry", py_file);
-    type_into("output_dir_entry", output_dir);
+    type_into(py_file_row, py_file);
+    type_into(output_dir_row, output_dir);
 
-    const std::vector<shown_box> boxes = press_start();
+    // Every box the run showed, each dismissed with its OK button: the press returns only once
+    // the tool has exited and the last box is gone.
+    const std::vector<shown_box> boxes = window_->press_start();
     QCOMPARE(boxes.size(), 1U);
     const shown_box& box = boxes.front();
     QCOMPARE(box.kind, QStringLiteral("information"));
     QCOMPARE(box.title, QStringLiteral("成功"));
     QCOMPARE(box.text, QStringLiteral("打包成功！"));
 
-    QCOMPARE(entry("py_file_entry").text(), py_file);
-    QCOMPARE(entry("icon_file_entry").text(), QString());
-    QCOMPARE(entry("output_dir_entry").text(), output_dir);
+    QCOMPARE(entry(py_file_row).text(), py_file);
+    QCOMPARE(entry(icon_file_row).text(), QString());
+    QCOMPARE(entry(output_dir_row).text(), output_dir);
 
     // The tool ran in the working directory the window inherited, and names the program after
     // the script.
@@ -152,10 +145,10 @@ void packing_end_to_end_test::reports_the_tools_error_for_a_missing_script() {
     const QString py_file = base_dir_ + QStringLiteral("/不存在 的 目录/缺少 的 脚本.py");
     const QString output_dir = base_dir_ + QStringLiteral("/另一个 输出 目录");
 
-    type_into("py_file_entry", py_file);
-    type_into("output_dir_entry", output_dir);
+    type_into(py_file_row, py_file);
+    type_into(output_dir_row, output_dir);
 
-    const std::vector<shown_box> boxes = press_start();
+    const std::vector<shown_box> boxes = window_->press_start();
     QCOMPARE(boxes.size(), 1U);
     const shown_box& box = boxes.front();
     QCOMPARE(box.kind, QStringLiteral("error"));
@@ -166,8 +159,8 @@ void packing_end_to_end_test::reports_the_tools_error_for_a_missing_script() {
              qPrintable(box.text));
     QVERIFY2(!box.text.contains(QLatin1Char('\r')), qPrintable(box.text));
 
-    QCOMPARE(entry("py_file_entry").text(), py_file);
-    QCOMPARE(entry("output_dir_entry").text(), output_dir);
+    QCOMPARE(entry(py_file_row).text(), py_file);
+    QCOMPARE(entry(output_dir_row).text(), output_dir);
     QVERIFY(QDir(output_dir).isEmpty());
 }
 

@@ -1,11 +1,10 @@
-// The message boxes on their own: kinds, Ctrl+C, the long box's heading, keys and size, the
+// The message boxes on their own: kinds, Ctrl+C, the scrolling box's heading, keys and size, the
 // toolkit's button in the user's language, and the decoding of the tool's standard error
 // before it reaches a box.
-#include "box_reader.h"
-#include "window/qt/locale_text.h"
-#include "window/qt/message_boxes.h"
-#include "window/qt/standard_error_text.h"
-#include "window/qt/toolkit_translations.h"
+#include "boxes/message_boxes.h"
+#include "platform/system_encoding.h"
+#include "platform/toolkit_translations.h"
+#include "window_finder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,7 +34,7 @@ bool chinese_locale() {
     return QLocale::system().language() == QLocale::Chinese;
 }
 
-// The part of the long box's text area that is in view, as block numbers.
+// The part of the scrolling box's text area that is in view, as block numbers.
 struct lines_in_view {
     int first;
     int last;
@@ -75,7 +74,7 @@ private Q_SLOTS:
         QTest::addColumn<box_kind>("kind");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected_kind");
-        QTest::addColumn<bool>("long_box");
+        QTest::addColumn<bool>("scrolling");
         QTest::newRow("warning") << box_kind::warning << QStringLiteral("请选择导出目录。")
                                  << QStringLiteral("warning") << false;
         QTest::newRow("information") << box_kind::information << QStringLiteral("打包成功！")
@@ -94,7 +93,7 @@ private Q_SLOTS:
         QFETCH(box_kind, kind);
         QFETCH(QString, message);
         QFETCH(QString, expected_kind);
-        QFETCH(bool, long_box);
+        QFETCH(bool, scrolling);
         bool plain_text = true;
         const auto boxes =
             boxes_shown_by([&] { show_message_box(*root_, kind, QStringLiteral("标题"), message); },
@@ -109,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(boxes[0].title, QStringLiteral("标题"));
         QCOMPARE(boxes[0].text, message);
         QCOMPARE(boxes[0].kind, expected_kind);
-        QCOMPARE(boxes[0].long_box, long_box);
+        QCOMPARE(boxes[0].scrolling, scrolling);
         QCOMPARE(boxes[0].parent, root_.get());
         QVERIFY(boxes[0].modal);
     }
@@ -117,7 +116,7 @@ private Q_SLOTS:
     void ctrl_c_copies_the_whole_message_data() {
         QTest::addColumn<QString>("message");
         QTest::newRow("ordinary box") << QStringLiteral("打包失败！\nERROR: one line");
-        QTest::newRow("long box") << many_lines(200);
+        QTest::newRow("scrolling box") << many_lines(200);
     }
 
     void ctrl_c_copies_the_whole_message() {
@@ -145,7 +144,7 @@ private Q_SLOTS:
         }
     }
 
-    void enter_and_esc_close_the_long_box_data() {
+    void enter_and_esc_close_the_scrolling_box_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("focus_on_text");
         QTest::newRow("Return, OK focused") << int(Qt::Key_Return) << false;
@@ -155,7 +154,7 @@ private Q_SLOTS:
         QTest::newRow("Esc, text focused") << int(Qt::Key_Escape) << true;
     }
 
-    void enter_and_esc_close_the_long_box() {
+    void enter_and_esc_close_the_scrolling_box() {
         QFETCH(int, key);
         QFETCH(bool, focus_on_text);
         bool closed_by_key = false;
@@ -174,11 +173,11 @@ private Q_SLOTS:
                 closed_by_key = !box.isVisible();
             });
         QCOMPARE(boxes.size(), std::size_t{1});
-        QVERIFY(boxes[0].long_box);
+        QVERIFY(boxes[0].scrolling);
         QVERIFY(closed_by_key);
     }
 
-    void long_box_stays_inside_the_screen() {
+    void scrolling_box_stays_inside_the_screen() {
         QString message = many_lines(3000);
         message += QLatin1Char('\n') + QString(4000, QLatin1Char('w'));
         QRect box_frame;
@@ -194,7 +193,7 @@ private Q_SLOTS:
                                    ->maximum();
             });
         QCOMPARE(boxes.size(), std::size_t{1});
-        QVERIFY(boxes[0].long_box);
+        QVERIFY(boxes[0].scrolling);
         QCOMPARE(boxes[0].text, message);
         QVERIFY2(room.contains(box_frame), qPrintable(QStringLiteral("box %1,%2 %3x%4 in %5x%6")
                                                           .arg(box_frame.x())
@@ -258,7 +257,7 @@ private Q_SLOTS:
     void boxes_speak_the_users_language_data() {
         QTest::addColumn<int>("lines");
         QTest::newRow("ordinary box") << 1;
-        QTest::newRow("long box") << 100;
+        QTest::newRow("scrolling box") << 100;
     }
 
     void boxes_speak_the_users_language() {
@@ -281,7 +280,7 @@ private Q_SLOTS:
                  QStringList{chinese_locale() ? QStringLiteral("确定") : QStringLiteral("OK")});
     }
 
-    void long_box_opens_at_the_end_with_its_heading_in_sight() {
+    void scrolling_box_opens_at_the_end_with_its_heading_in_sight() {
         const QString message = many_lines(400);
         QString heading;
         lines_in_view at_open{-1, -1};
@@ -319,7 +318,7 @@ private Q_SLOTS:
                 copied = QGuiApplication::clipboard()->text();
             });
         QCOMPARE(boxes.size(), std::size_t{1});
-        QVERIFY(boxes[0].long_box);
+        QVERIFY(boxes[0].scrolling);
         QCOMPARE(boxes[0].text, message);
         QCOMPARE(heading, QStringLiteral("打包失败！"));
         // 400 lines below the heading; the last of them at the bottom of the area at first.

@@ -2,9 +2,8 @@
 // its widgets, as the platform delivers them, and on a real X server a drop from another X
 // client by the XDND protocol. Then the finished build that asks for attention when the user
 // is in another window.
-#include "box_reader.h"
 #include "stand_in.h"
-#include "window/qt/main_window.h"
+#include "window/main_window.h"
 #include "window_finder.h"
 
 #include <QApplication>
@@ -16,11 +15,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using exe_packer::qt::main_window;
 using namespace exe_packer::qt::testing;
@@ -114,8 +113,9 @@ private Q_SLOTS:
     }
 
     void init() {
-        clear_stand_in_settings();
-        put_stand_in_first();
+        tool_.emplace();
+        QVERIFY(tool_->valid());
+        QVERIFY(tool_->place(tool_place::stand_in));
         root_ = std::make_unique<main_window>();
         root_->show();
         QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
@@ -128,8 +128,7 @@ private Q_SLOTS:
 
     void cleanup() {
         root_.reset();
-        clear_stand_in_settings();
-        use_search_path(original_search_path());
+        tool_.reset();
     }
 
     void a_file_beside_the_fields_goes_by_its_kind_data() {
@@ -238,26 +237,18 @@ private Q_SLOTS:
     }
 
     void every_drop_is_refused_while_the_tool_runs() {
-        const QString record = work_.filePath(QStringLiteral("record"));
-        const QString release = work_.filePath(QStringLiteral("release"));
-        QFile::remove(record);
-        QFile::remove(release);
-        qputenv("STAND_IN_RECORD", QFile::encodeName(record));
-        qputenv("STAND_IN_WAIT_FOR", QFile::encodeName(release));
+        // The stand-in runs until the test has tried its drops.
+        tool_->report_pids();
+        tool_->hold_until_released();
         widgets_.entries[0]->setText(QStringLiteral("a.py"));
         widgets_.entries[2]->setText(QStringLiteral("out"));
 
         bool probed = false;
+        bool released = false;
         std::vector<drag_answer> answers;
         QString peer_report;
-        QTimer wait_for_child;
-        wait_for_child.setInterval(10);
-        connect(&wait_for_child, &QTimer::timeout, root_.get(), [&] {
-            if (probed || !QFile::exists(record)) {
-                return;
-            }
+        const on_file_appearing running(tool_->pid_path(), [&] {
             probed = true;
-            wait_for_child.stop();
             const auto script = files({script_});
             answers.push_back(drag_and_drop(*root_->windowHandle(), centre_of(entry(0)), *script));
             answers.push_back(
@@ -265,12 +256,13 @@ private Q_SLOTS:
             if (on_xcb() && !x_peer_path.isEmpty()) {
                 peer_report = x_drop({centre_of(entry(1))}, {script_});
             }
-            touch(release);
+            released = tool_->release();
         });
-        wait_for_child.start();
+        QVERIFY(running.watching());
         const auto boxes =
             boxes_shown_by([this] { QTest::mouseClick(widgets_.start, Qt::LeftButton); });
         QVERIFY(probed);
+        QVERIFY(released);
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
         for (const drag_answer& answer : answers) {
@@ -493,6 +485,7 @@ private:
     QString folder_;
     QString text_file_;
     int peers_ = 0;
+    std::optional<stand_in> tool_;
     std::unique_ptr<main_window> root_;
     window_widgets widgets_;
 };

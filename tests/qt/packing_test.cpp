@@ -1,10 +1,9 @@
 // The start button through the real window: the checks, the argument vector the tool receives,
 // the result boxes, and a window that takes no input while the tool runs.
-#include "box_reader.h"
+#include "platform/toolkit_translations.h"
 #include "process_watch.h"
 #include "stand_in.h"
-#include "window/qt/main_window.h"
-#include "window/qt/toolkit_translations.h"
+#include "window/main_window.h"
 #include "window_finder.h"
 
 #include <QApplication>
@@ -22,13 +21,14 @@
 #include <functional>
 #include <langinfo.h>
 #include <memory>
+#include <optional>
 
 using exe_packer::qt::main_window;
 using namespace exe_packer::qt::testing;
 
-namespace {
+Q_DECLARE_METATYPE(exe_packer::qt::testing::tool_place)
 
-const QString stand_in_path = QStringLiteral(EXE_PACKER_STAND_IN_DIR "/pyinstaller");
+namespace {
 
 // The encoding of the locale the test runs in, as the C library names it.
 QByteArray locale_codeset() {
@@ -65,14 +65,13 @@ class packing_test : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(QFile::exists(stand_in_path)); }
+    void initTestCase() { QVERIFY(QFile::exists(stand_in::program())); }
 
     void init() {
-        QVERIFY(work_.isValid());
-        clear_stand_in_settings();
-        put_stand_in_first();
-        record_ = work_.filePath(QStringLiteral("record-%1").arg(++runs_));
-        qputenv("STAND_IN_RECORD", QFile::encodeName(record_));
+        tool_.emplace();
+        QVERIFY(tool_->valid());
+        QVERIFY(tool_->place(tool_place::stand_in));
+        tool_->record_arguments();
         root_ = std::make_unique<main_window>();
         root_->show();
         QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
@@ -82,8 +81,7 @@ private Q_SLOTS:
 
     void cleanup() {
         root_.reset();
-        clear_stand_in_settings();
-        use_search_path(original_search_path());
+        tool_.reset();
     }
 
     void missing_fields_warn_and_start_nothing_data() {
@@ -109,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(boxes[0].text, warning);
         QCOMPARE(boxes[0].parent, root_.get());
         QVERIFY(boxes[0].modal);
-        QVERIFY(!QFile::exists(record_));
+        QVERIFY(!tool_->ran());
         expect_fields(py_file, QStringLiteral("icon.ico"), output_dir);
     }
 
@@ -155,10 +153,10 @@ private Q_SLOTS:
         const auto boxes = press_start();
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
-        QStringList received = recorded_arguments(record_);
+        QStringList received = tool_->recorded_arguments();
         QVERIFY(!received.isEmpty());
         // Found on the search path and started by its full path.
-        QCOMPARE(QDir::cleanPath(received.takeFirst()), QDir::cleanPath(stand_in_path));
+        QCOMPARE(QDir::cleanPath(received.takeFirst()), QDir::cleanPath(stand_in::program()));
         QCOMPARE(received, expected);
         expect_fields(py_file, icon_file, output_dir);
     }
@@ -167,21 +165,21 @@ private Q_SLOTS:
         type_text(widgets_.entries[0], QStringLiteral(" 脚本.py "));
         QTest::keyClicks(widgets_.entries[2], QStringLiteral("out "));
         QCOMPARE(press_start().size(), std::size_t{1});
-        const QStringList received = recorded_arguments(record_);
+        const QStringList received = tool_->recorded_arguments();
         QCOMPARE(received.mid(4),
                  (QStringList{QStringLiteral("out "), QStringLiteral(" 脚本.py ")}));
     }
 
     void success_ignores_standard_error_and_output() {
         write_standard_error("WARNING: lib not found\r\nWARNING: hidden import\n");
-        qputenv("STAND_IN_STDOUT_BYTES", "8000000");
+        tool_->set("STAND_IN_STDOUT_BYTES", "8000000");
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         const auto boxes = press_start();
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].kind, QStringLiteral("information"));
         QCOMPARE(boxes[0].title, QStringLiteral("成功"));
         QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
-        QVERIFY(!boxes[0].long_box);
+        QVERIFY(!boxes[0].scrolling);
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
     }
 
@@ -203,13 +201,13 @@ private Q_SLOTS:
         report += "ERROR: Script file does not exist.";
         expected += QStringLiteral("ERROR: Script file does not exist.");
         write_standard_error(report);
-        qputenv("STAND_IN_EXIT", "1");
+        tool_->set("STAND_IN_EXIT", "1");
         fill(QStringLiteral("a.py"), QStringLiteral("i.ico"), QStringLiteral("out"));
         const auto boxes = press_start();
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes[0].title, QStringLiteral("错误"));
-        QVERIFY(boxes[0].long_box);
+        QVERIFY(boxes[0].scrolling);
         QCOMPARE(boxes[0].text, expected);
         expect_fields(QStringLiteral("a.py"), QStringLiteral("i.ico"), QStringLiteral("out"));
     }
@@ -236,7 +234,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, report);
         QFETCH(QString, shown);
         write_standard_error(report);
-        qputenv("STAND_IN_EXIT", "1");
+        tool_->set("STAND_IN_EXIT", "1");
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         const auto boxes = press_start();
         QCOMPARE(boxes.size(), std::size_t{1});
@@ -258,68 +256,42 @@ private Q_SLOTS:
         QFETCH(QByteArray, exit_status);
         write_standard_error("boom\n");
         if (!crash.isEmpty()) {
-            qputenv("STAND_IN_CRASH", crash);
+            tool_->set("STAND_IN_CRASH", crash);
         }
-        qputenv("STAND_IN_EXIT", exit_status);
+        tool_->set("STAND_IN_EXIT", exit_status);
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         const auto boxes = press_start();
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes[0].title, QStringLiteral("错误"));
         QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\nboom\n"));
-        QVERIFY(!boxes[0].long_box);
+        QVERIFY(!boxes[0].scrolling);
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
     }
 
     void tool_that_cannot_be_started_data() {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<bool>("stand_in_after");
+        QTest::addColumn<tool_place>("where");
         QTest::addColumn<int>("error");
-        QTest::newRow("nothing of that name") << QString() << false << ENOENT;
-        QTest::newRow("a file without execute permission")
-            << QStringLiteral("file") << false << EACCES;
-        QTest::newRow("a directory") << QStringLiteral("directory") << false << EACCES;
+        QTest::newRow("nothing of that name") << tool_place::missing << ENOENT;
+        QTest::newRow("a file without execute permission") << tool_place::not_executable << EACCES;
+        QTest::newRow("a directory") << tool_place::directory_only << EACCES;
         // Found and executable, but the system cannot run it: Qt's own description.
-        QTest::newRow("a runnable file that is no program")
-            << QStringLiteral("garbage") << false << ENOEXEC;
+        QTest::newRow("a runnable file that is no program") << tool_place::not_a_program << ENOEXEC;
         QTest::newRow("unrunnable first, stand-in later: runs")
-            << QStringLiteral("file") << true << 0;
+            << tool_place::not_executable_first << 0;
     }
 
     void tool_that_cannot_be_started() {
-        QFETCH(QString, entry);
-        QFETCH(bool, stand_in_after);
+        QFETCH(tool_place, where);
         QFETCH(int, error);
-        const QString directory = work_.filePath(QStringLiteral("path-%1").arg(runs_));
-        QVERIFY(QDir().mkpath(directory));
-        const QString tool = directory + QStringLiteral("/pyinstaller");
-        if (entry == QLatin1String("file")) {
-            QFile file(tool);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("#!/bin/sh\nexit 0\n");
-            file.close();
-            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        } else if (entry == QLatin1String("garbage")) {
-            QFile file(tool);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("\x01\x02 not a program");
-            file.close();
-            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        } else if (entry == QLatin1String("directory")) {
-            QVERIFY(QDir().mkpath(tool));
-        }
-        QByteArray search_path = QFile::encodeName(directory);
-        if (stand_in_after) {
-            search_path += ':' + QByteArray(EXE_PACKER_STAND_IN_DIR);
-        }
-        use_search_path(search_path);
+        QVERIFY(tool_->place(where));
 
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         const auto boxes = press_start();
         QCOMPARE(boxes.size(), std::size_t{1});
         if (error == 0) {
             QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
-            QVERIFY(QFile::exists(record_));
+            QVERIFY(tool_->ran());
             return;
         }
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
@@ -327,16 +299,15 @@ private Q_SLOTS:
         // The tool named, then the system's own words, in the user's language.
         QCOMPARE(boxes[0].text,
                  QStringLiteral("发生错误：\npyinstaller: ") + description_of(error));
-        QVERIFY(!QFile::exists(record_));
+        QVERIFY(!tool_->ran());
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
     }
 
     void window_takes_no_input_while_the_tool_runs() {
         // The stand-in runs until the test has seen what it needs, and then the test kills it.
         // It writes no report: the box is the same whenever the kill comes.
-        const QString pid_file = work_.filePath(QStringLiteral("pids-%1").arg(runs_));
-        qputenv("STAND_IN_SLEEP_MS", "120000");
-        qputenv("STAND_IN_PID_FILE", QFile::encodeName(pid_file));
+        tool_->set("STAND_IN_SLEEP_MS", "120000");
+        tool_->report_pids();
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         paint_counter painted;
         root_->installEventFilter(&painted);
@@ -346,13 +317,8 @@ private Q_SLOTS:
         int paints_at_probe = -1;
         bool repainted_while_running = false;
         // Once the stand-in has written its process ids it is running, and waiting.
-        QTimer wait_for_child;
-        wait_for_child.setInterval(10);
-        connect(&wait_for_child, &QTimer::timeout, root_.get(), [&] {
-            if (pids.tool != 0 || (pids = read_stand_in_pids(pid_file)).tool == 0) {
-                return;
-            }
-            wait_for_child.stop();
+        const on_file_appearing running(tool_->pid_path(), [&] {
+            pids = tool_->pids();
             const QCursor* cursor = QGuiApplication::overrideCursor();
             cursor_busy = cursor != nullptr &&
                           (cursor->shape() == Qt::BusyCursor || cursor->shape() == Qt::WaitCursor);
@@ -372,9 +338,10 @@ private Q_SLOTS:
             repainted_while_running = !ended_within(pids.tool, 0);
             ::kill(pids.tool, SIGKILL);
         };
-        wait_for_child.start();
+        QVERIFY(running.watching());
 
         const auto boxes = press_start();
+        QVERIFY(running.acted());
         QVERIFY(pids.tool != 0);
         // One run, one box: the second press was neither run nor replayed afterwards.
         QCOMPARE(boxes.size(), std::size_t{1});
@@ -393,28 +360,22 @@ private Q_SLOTS:
     }
 
     void closing_the_window_during_a_run_ends_the_tool_and_the_program() {
-        const QString pid_file = work_.filePath(QStringLiteral("pids-%1").arg(runs_));
-        qputenv("STAND_IN_GRANDCHILD", "1");
-        qputenv("STAND_IN_SLEEP_MS", "120000");
-        qputenv("STAND_IN_PID_FILE", QFile::encodeName(pid_file));
+        tool_->set("STAND_IN_GRANDCHILD", "1");
+        tool_->set("STAND_IN_SLEEP_MS", "120000");
+        tool_->report_pids();
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         QSignalSpy last_window_closed(qApp, &QGuiApplication::lastWindowClosed);
 
         stand_in_pids pids;
         bool close_accepted = true;
-        QTimer wait_for_child;
-        wait_for_child.setInterval(10);
-        connect(&wait_for_child, &QTimer::timeout, root_.get(), [&] {
-            if (pids.tool != 0 || (pids = read_stand_in_pids(pid_file)).tool == 0) {
-                return;
-            }
-            wait_for_child.stop();
+        const on_file_appearing running(tool_->pid_path(), [&] {
+            pids = tool_->pids();
             // The close button, as the window system hands it to the window.
             QCloseEvent close_request;
             QCoreApplication::sendEvent(root_->windowHandle(), &close_request);
             close_accepted = close_request.isAccepted();
         });
-        wait_for_child.start();
+        QVERIFY(running.watching());
 
         // The press from inside the application's event loop, which ends when the program
         // would end. Should it not, the loop is ended with a failing code.
@@ -452,21 +413,14 @@ private:
     }
 
     void write_standard_error(const QByteArray& bytes) {
-        const QString path = work_.filePath(QStringLiteral("stderr-%1").arg(runs_));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        qputenv("STAND_IN_STDERR", QFile::encodeName(path));
+        QVERIFY(tool_->write_standard_error(bytes));
     }
 
     std::vector<shown_box> press_start() {
         return boxes_shown_by([this] { QTest::mouseClick(widgets_.start, Qt::LeftButton); });
     }
 
-    QTemporaryDir work_;
-    int runs_ = 0;
-    QString record_;
+    std::optional<stand_in> tool_;
     std::unique_ptr<main_window> root_;
     window_widgets widgets_;
 };

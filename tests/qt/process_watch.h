@@ -2,9 +2,6 @@
 // started, and the helper the stand-in started in turn.
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
-#include <QString>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -50,24 +47,6 @@ inline void kill_leftover(pid_t pid) {
         ::kill(pid, SIGKILL);
         ended_within(pid, 10'000);
     }
-}
-
-// The process ids that the stand-in wrote to STAND_IN_PID_FILE: its own and its helper's.
-struct stand_in_pids {
-    pid_t tool = 0;
-    pid_t helper = 0;
-};
-
-inline stand_in_pids read_stand_in_pids(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
-    if (fields.size() != 2) {
-        return {};
-    }
-    return {static_cast<pid_t>(fields[0].toLong()), static_cast<pid_t>(fields[1].toLong())};
 }
 
 } // namespace exe_packer::qt::testing

@@ -3,6 +3,7 @@
 // X server, driven with xdotool as a user drives it, with the stand-in tool first on its search
 // path; the stand-in starts a helper of its own and both wait for two minutes.
 #include "process_watch.h"
+#include "stand_in.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 using namespace exe_packer::qt::testing;
@@ -21,7 +23,6 @@ using namespace exe_packer::qt::testing;
 namespace {
 
 const QString program_path = QStringLiteral(EXE_PACKER_PROGRAM);
-const QString stand_in_dir = QStringLiteral(EXE_PACKER_STAND_IN_DIR);
 const QString window_title = QStringLiteral("Python 转 EXE 打包器");
 
 // Upper bounds for what should take a moment; a test fails when one is reached.
@@ -112,20 +113,21 @@ class program_end_test : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(QFile::exists(program_path), qPrintable(program_path));
-        QVERIFY(QFile::exists(stand_in_dir + QStringLiteral("/pyinstaller")));
+        QVERIFY(QFile::exists(stand_in::program()));
         QVERIFY2(!qgetenv("DISPLAY").isEmpty(), "no X display");
         QVERIFY(work_.isValid());
     }
 
     void init() {
-        pid_file_ = work_.filePath(QStringLiteral("pids-%1").arg(++runs_));
+        // The program inherits the stand-in's settings from this process's environment.
+        tool_.emplace();
+        QVERIFY(tool_->valid());
+        QVERIFY(tool_->place(tool_place::stand_in));
+        tool_->set("STAND_IN_GRANDCHILD", "1");
+        tool_->set("STAND_IN_SLEEP_MS", "120000");
+        tool_->report_pids();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PATH"), stand_in_dir + QLatin1Char(':') +
-                                                       environment.value(QStringLiteral("PATH")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("STAND_IN_GRANDCHILD"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("STAND_IN_SLEEP_MS"), QStringLiteral("120000"));
-        environment.insert(QStringLiteral("STAND_IN_PID_FILE"), pid_file_);
         program_.setProcessEnvironment(environment);
         program_.setWorkingDirectory(work_.path());
         program_.start(program_path, {});
@@ -143,6 +145,7 @@ private Q_SLOTS:
         kill_leftover(group_);
         pids_ = {};
         group_ = 0;
+        tool_.reset();
     }
 
     void closing_the_window_during_a_run_ends_the_tool_and_the_program() {
@@ -200,7 +203,7 @@ private:
             qWarning("xdotool could not type into the window");
             return {};
         }
-        if (!QTest::qWaitFor([this] { return (pids_ = read_stand_in_pids(pid_file_)).helper != 0; },
+        if (!QTest::qWaitFor([this] { return (pids_ = tool_->pids()).helper != 0; },
                              start_limit_ms)) {
             qWarning("the stand-in did not start");
             return {};
@@ -218,8 +221,7 @@ private:
     }
 
     QTemporaryDir work_;
-    int runs_ = 0;
-    QString pid_file_;
+    std::optional<stand_in> tool_;
     QProcess program_;
     stand_in_pids pids_;
     pid_t group_ = 0;

@@ -1,48 +1,114 @@
-// Putting the stand-in packaging tool first on the search path and reading what it received.
-// The child inherits this process's environment, so a test sets the stand-in's variables here.
+// The stand-in packaging tool (tests/support/stand_in_tool.cpp) as every Qt suite uses it: where
+// the search path leads the lookup of "pyinstaller", what the stand-in is told to do, and what
+// it recorded. The window's child inherits this process's environment, so a test sets all of
+// it here; the harness clears every setting of the stand-in when it is made and puts the
+// environment back as it found it when it goes.
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
+#include <QFileSystemWatcher>
+#include <QString>
 #include <QStringList>
-#include <QtGlobal>
+#include <QTemporaryDir>
+#include <functional>
+#include <initializer_list>
+#include <sys/types.h>
 
 namespace exe_packer::qt::testing {
 
-inline const QByteArray& original_search_path() {
-    static const QByteArray path = qgetenv("PATH");
-    return path;
-}
+// Where the search path leads the lookup of "pyinstaller".
+enum class tool_place {
+    stand_in,             // the stand-in, first on the inherited search path
+    missing,              // nothing of that name anywhere on the search path
+    not_executable,       // a regular file of that name without execute permission
+    not_a_program,        // an executable file of that name that the system cannot run
+    directory_only,       // a directory of that name
+    directory_first,      // a directory of that name, then the stand-in in a later entry
+    not_executable_first, // a file of that name that cannot be run, then the stand-in
+};
 
-inline void use_search_path(const QByteArray& path) {
-    qputenv("PATH", path);
-}
+// The process ids the stand-in writes once it runs: its own and its helper's (0 without one).
+struct stand_in_pids {
+    pid_t tool = 0;
+    pid_t helper = 0;
+};
 
-inline void put_stand_in_first() {
-    use_search_path(QByteArray(EXE_PACKER_STAND_IN_DIR) + ':' + original_search_path());
-}
+class stand_in {
+public:
+    stand_in();
+    ~stand_in();
+    stand_in(const stand_in&) = delete;
+    stand_in& operator=(const stand_in&) = delete;
+    stand_in(stand_in&&) = delete;
+    stand_in& operator=(stand_in&&) = delete;
 
-inline void clear_stand_in_settings() {
-    for (const char* name :
-         {"STAND_IN_RECORD", "STAND_IN_STDERR", "STAND_IN_STDERR_REPEAT", "STAND_IN_STDOUT_BYTES",
-          "STAND_IN_CLOSE_STDERR", "STAND_IN_SLEEP_MS", "STAND_IN_CRASH", "STAND_IN_EXIT",
-          "STAND_IN_GRANDCHILD", "STAND_IN_PID_FILE", "STAND_IN_WAIT_FOR"}) {
-        qunsetenv(name);
-    }
-}
+    // The folder the build puts the stand-in in, alone, and the stand-in itself.
+    static QString directory();
+    static QString program();
 
-// The arguments the stand-in recorded, argv[0] first; empty when it never ran.
-inline QStringList recorded_arguments(const QString& record_path) {
-    QFile record(record_path);
-    if (!record.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QStringList arguments;
-    for (const QByteArray& argument : record.readAll().split('\0')) {
-        arguments.append(QString::fromUtf8(argument));
-    }
-    arguments.removeLast(); // after the last NUL
-    return arguments;
-}
+    // False when the harness has no scratch folder of its own.
+    [[nodiscard]] bool valid() const { return scratch_.isValid(); }
+    // A file in the harness's scratch folder.
+    [[nodiscard]] QString file(const QString& name) const { return scratch_.filePath(name); }
+
+    // Lays out the search path for one case; false when the file system said no.
+    bool place(tool_place where);
+
+    // Sets one of the stand-in's variables (STAND_IN_EXIT, STAND_IN_CRASH, ...).
+    void set(const char* name, const QByteArray& value);
+    // What the stand-in writes to its standard error, repeat times.
+    bool write_standard_error(const QByteArray& bytes, int repeat = 1);
+
+    // The stand-in records its arguments from now on.
+    void record_arguments();
+    [[nodiscard]] QString record_path() const { return file(QStringLiteral("record")); }
+    // True once the stand-in has run (and written its record).
+    [[nodiscard]] bool ran() const;
+    // The arguments it recorded, argv[0] first; empty when it never ran.
+    [[nodiscard]] QStringList recorded_arguments() const;
+
+    // The stand-in writes its process ids to pid_path() once it runs.
+    void report_pids();
+    [[nodiscard]] QString pid_path() const { return file(QStringLiteral("pids")); }
+    // What it wrote; zeros until then.
+    [[nodiscard]] stand_in_pids pids() const;
+
+    // The stand-in runs until release() is called (at most for a minute).
+    void hold_until_released();
+    bool release();
+
+private:
+    bool use_path(std::initializer_list<QString> dirs);
+
+    QTemporaryDir scratch_;
+    QByteArray saved_path_;
+};
+
+// Calls act once, from the event loop, as soon as the file at path exists: a wait on the file's
+// appearance (the folder is watched), not on time. The folder must exist already. A file that
+// is there before the watch begins is acted on from the event loop's next turn.
+class on_file_appearing {
+public:
+    on_file_appearing(const QString& path, std::function<void()> act);
+    on_file_appearing(const on_file_appearing&) = delete;
+    on_file_appearing& operator=(const on_file_appearing&) = delete;
+    on_file_appearing(on_file_appearing&&) = delete;
+    on_file_appearing& operator=(on_file_appearing&&) = delete;
+    ~on_file_appearing() = default;
+
+    // False when the folder cannot be watched: act would never be called.
+    [[nodiscard]] bool watching() const { return watching_; }
+    // True once act has been called.
+    [[nodiscard]] bool acted() const { return acted_; }
+
+private:
+    void look();
+
+    QString path_;
+    std::function<void()> act_;
+    QFileSystemWatcher folder_;
+    bool watching_ = false;
+    bool acted_ = false;
+};
 
 } // namespace exe_packer::qt::testing

@@ -1,14 +1,40 @@
-// Finding the main window's widgets by the object names other tools rely on.
+// Finding and reading what the program shows, for every Qt suite: the main window's widgets by
+// the object names other tools rely on, the modal windows a press opens, and the message boxes.
+//
+// Every box the window shows is modal and is the application's active modal widget while it
+// is open, with the objectName "message_box":
+//   - a short message is a QMessageBox: title = windowTitle(), text = text(), kind from icon();
+//   - a long message is the program's scrolling box: title = windowTitle(), the message's first
+//     line in the QLabel named "message_heading" and the rest in the read-only QPlainTextEdit
+//     named "message_text" (a message without a line feed has no heading: all of it is in the
+//     text area), kind in the property "box_kind" ("warning", "information", "error"); its OK
+//     button is in a QDialogButtonBox.
+// A modal window is opened from inside a button's action and blocks it, so a test arms a
+// reader before it presses the button: modals_shown_by() looks for the active modal widget from
+// the event loop while the action runs, and hands each new one to the test once. On top of it,
+// boxes_shown_by() reads each box, lets the test act on it (press keys, look at its geometry),
+// and then dismisses it with its OK button unless the test closed it already. It returns every
+// box, in order.
 #pragma once
+
+#include "window/main_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QString>
 #include <QTest>
 #include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
 
 namespace exe_packer::qt::testing {
 
+// The main window's widgets, row by row: py_file, icon_file, output_dir.
 struct window_widgets {
     std::array<QLineEdit*, 3> entries{};
     std::array<QPushButton*, 3> browse{};
@@ -16,22 +42,7 @@ struct window_widgets {
     QPushButton* start = nullptr;
 };
 
-inline window_widgets find_widgets(QWidget& root) {
-    window_widgets found;
-    const std::array<const char*, 3> rows{"py_file", "icon_file", "output_dir"};
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const QString name = QString::fromLatin1(rows[row]);
-        found.entries[row] = root.findChild<QLineEdit*>(name + QStringLiteral("_entry"));
-        found.browse[row] = root.findChild<QPushButton*>(name + QStringLiteral("_browse"));
-        for (QLabel* label : root.findChildren<QLabel*>()) {
-            if (found.entries[row] != nullptr && label->buddy() == found.entries[row]) {
-                found.labels[row] = label;
-            }
-        }
-    }
-    found.start = root.findChild<QPushButton*>(QStringLiteral("start_button"));
-    return found;
-}
+window_widgets find_widgets(QWidget& root);
 
 // Fails the calling test unless every widget was found.
 #define EXE_PACKER_REQUIRE_WIDGETS(found)                                                          \
@@ -44,16 +55,69 @@ inline window_widgets find_widgets(QWidget& root) {
         QVERIFY((found).start != nullptr);                                                         \
     } while (false)
 
-} // namespace exe_packer::qt::testing
-
-namespace exe_packer::qt::testing {
-
 // Types text into a widget one key press at a time. QTest::keyClicks takes Latin-1 only.
-inline void type_text(QWidget* widget, const QString& text) {
-    for (const QChar character : text) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
-                            Qt::NoModifier);
-    }
-}
+void type_text(QWidget* widget, const QString& text);
+
+// Runs action, which opens modal windows and waits for each, and calls on_modal once for each
+// modal window that is shown meanwhile, from the event loop.
+void modals_shown_by(const std::function<void()>& action,
+                     const std::function<void(QWidget& modal)>& on_modal);
+
+struct shown_box {
+    QString title;
+    QString text;
+    QString kind;           // "warning", "information" or "error"
+    bool scrolling = false; // the scrolling box rather than a QMessageBox
+    QWidget* parent = nullptr;
+    bool modal = false;
+};
+
+// The open message box, if the active modal widget is one.
+QWidget* active_box();
+shown_box read_box(QWidget& box);
+// Presses the box's OK button.
+void dismiss_box(QWidget& box);
+
+using box_inspector = std::function<void(QWidget& box, const shown_box& read)>;
+
+std::vector<shown_box> boxes_shown_by(const std::function<void()>& action,
+                                      const box_inspector& inspect = {});
+
+// What the three fields hold.
+struct field_texts {
+    QString py_file;
+    QString icon_file;
+    QString output_dir;
+
+    bool operator==(const field_texts&) const = default;
+};
+
+// For QCOMPARE's report of a mismatch.
+char* toString(const field_texts& texts);
+
+// The real main window, shown, with its fields and start button at hand. A press goes through
+// the real button and returns once the run is over and every box it showed has been read and
+// dismissed.
+class window_under_test {
+public:
+    window_under_test();
+
+    // True once the window is on the screen with every widget found.
+    [[nodiscard]] bool ready() const;
+
+    qt::main_window& root() { return *root_; }
+    [[nodiscard]] const window_widgets& widgets() const { return widgets_; }
+
+    // Puts each text into its field as a paste from the keyboard does (QTest can type ASCII
+    // only).
+    void type_fields(const field_texts& texts);
+    [[nodiscard]] field_texts fields() const;
+
+    std::vector<shown_box> press_start(const box_inspector& inspect = {});
+
+private:
+    std::unique_ptr<qt::main_window> root_;
+    window_widgets widgets_;
+};
 
 } // namespace exe_packer::qt::testing

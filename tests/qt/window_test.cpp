@@ -1,7 +1,7 @@
 // The main window as built, and the three pickers driven through the real file dialogs.
 #include "packaging/window_layout.h"
-#include "window/qt/main_window.h"
-#include "window/qt/toolkit_translations.h"
+#include "platform/toolkit_translations.h"
+#include "window/main_window.h"
 #include "window_finder.h"
 
 #include <QAbstractItemView>
@@ -19,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -35,11 +34,9 @@ namespace {
 bool answer_file_dialog(const std::function<void()>& action,
                         const std::function<void(QFileDialog&)>& answer) {
     bool answered = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible() || answered) {
+    modals_shown_by(action, [&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (dialog == nullptr || answered) {
             return;
         }
         answered = true;
@@ -49,8 +46,6 @@ bool answer_file_dialog(const std::function<void()>& action,
             guard->reject();
         }
     });
-    poll.start();
-    action();
     return answered;
 }
 

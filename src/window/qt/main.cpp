@@ -1,7 +1,7 @@
 // The program's entry point: Qt's own texts in the user's language, the main window and the
 // event loop, nothing else.
-#include "window/qt/main_window.h"
-#include "window/qt/toolkit_translations.h"
+#include "platform/toolkit_translations.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 

@@ -1,0 +1,37 @@
+// The modal boxes the packing flow shows over the main window. Every box can be found by tests
+// and tools as the active modal widget named "message_box"; its kind is in the property
+// "box_kind" ("warning", "information" or "error"). Ctrl+C copies the whole message.
+#pragma once
+
+#include "packaging/packing_host.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QStyle>
+#include <string_view>
+
+class QWidget;
+
+namespace exe_packer::qt {
+
+inline constexpr const char* box_kind_property = "box_kind";
+
+// How a box of each kind looks: its name in the "box_kind" property and its icon.
+struct box_look {
+    const char* name;
+    QMessageBox::Icon icon;
+    QStyle::StandardPixmap pixmap;
+};
+
+box_look look_of(box_kind kind);
+
+// True when a message would not fit an ordinary box: many lines, or taller than the screen
+// has room for.
+bool needs_scrolling_box(const QWidget& root, const QString& message);
+
+// Shows the box and returns once it has been dismissed. title and message are UTF-8, as the
+// core gives them.
+void show_message_box(QWidget& root, box_kind kind, std::string_view title,
+                      std::string_view message);
+
+} // namespace exe_packer::qt

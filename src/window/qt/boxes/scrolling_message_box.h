@@ -1,0 +1,41 @@
+// A message box for text too long for an ordinary one. The message's first line stays in sight
+// as the box's heading; the rest is in a read-only, selectable, scrolling text area that opens
+// scrolled to its last line, where a tool's report names what went wrong. The box is kept
+// inside the screen and has one OK button. A message without a line feed has no heading of
+// its own: all of it scrolls.
+#pragma once
+
+#include "packaging/packing_host.h"
+
+#include <QDialog>
+#include <QString>
+#include <string_view>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace exe_packer::qt {
+
+class scrolling_message_box final : public QDialog {
+    Q_OBJECT
+
+public:
+    // message is UTF-8. The box keeps no copy of it beside its text area's own, where it can.
+    scrolling_message_box(QWidget& parent, box_kind kind, const QString& title,
+                          std::string_view message);
+
+    // The whole message, as it was given: the heading, a line feed and the rest.
+    [[nodiscard]] QString message() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* heading_ = nullptr; // null when the message has no line feed
+    QPlainTextEdit* text_;
+    // Set only when the text area could not give its text back as it was.
+    QString kept_text_;
+    bool text_kept_ = false;
+};
+
+} // namespace exe_packer::qt

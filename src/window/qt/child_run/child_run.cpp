@@ -1,0 +1,101 @@
+#include "child_run/child_run.h"
+
+#include "child_run/child_start.h"
+#include "child_run/tool_lookup.h"
+#include "platform/system_encoding.h"
+
+#include <QEventLoop>
+#include <QStringList>
+#include <algorithm>
+#include <utility>
+
+namespace exe_packer::qt {
+
+namespace {
+
+// QProcess words a failure of its own to start a child (no fork, no pipe) as "<call>: <the
+// system's description>". The box names the tool before the description, so the call is left
+// out.
+std::string start_failure_description(const QString& error_string) {
+    const qsizetype separator = error_string.indexOf(QStringLiteral(": "));
+    const QString description =
+        separator > 0 && !error_string.left(separator).contains(QLatin1Char(' '))
+            ? error_string.mid(separator + 2)
+            : error_string;
+    return description.toStdString();
+}
+
+} // namespace
+
+child_run::child_run(const std::vector<std::string>& cmd) {
+    const std::string program = find_program(cmd.at(0));
+    QStringList arguments;
+    for (auto argument = cmd.begin() + 1; argument != cmd.end(); ++argument) {
+        arguments.append(QString::fromStdString(*argument));
+    }
+
+    // QProcess forks and sets up the pipes; the modifier, called in the child during start()
+    // below, joins the process group and runs the same program with the same arguments itself,
+    // so that a failed exec comes back as its errno (child_start.h).
+    child_start start(program, cmd);
+    child_.setInputChannelMode(QProcess::ForwardedInputChannel);
+    child_.setChildProcessModifier([this, &start] {
+        if (const int error = group_.join_from_child(); error != 0) {
+            start.fail_in_child(error);
+        }
+        start.exec_in_child();
+    });
+    QObject::connect(&child_, &QProcess::readyReadStandardOutput,
+                     [this] { drop_standard_output(); });
+    QObject::connect(&child_, &QProcess::readyReadStandardError, [this] { keep_standard_error(); });
+
+    child_.start(QString::fromStdString(program), arguments);
+    // Whether the system ran the program is known once the child has called exec, a moment
+    // after the fork; the tool's own work has not begun by then.
+    if (!child_.waitForStarted(-1)) {
+        // No child at all: QProcess's own words.
+        throw tool_start_failure(start_failure_description(child_.errorString()));
+    }
+    if (const int error = start.failure(); error != 0) {
+        child_.waitForFinished(-1); // it has ended already
+        throw tool_start_failure(system_description(error));
+    }
+}
+
+run_result child_run::wait() {
+    if (child_.state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        QObject::connect(&child_, &QProcess::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    drop_standard_output();
+    keep_standard_error();
+    return {child_.exitStatus() == QProcess::NormalExit, child_.exitCode(),
+            standard_error_to_utf8(std::move(standard_error_), locale_codeset())};
+}
+
+void child_run::stop() const {
+    group_.kill_all();
+}
+
+// Standard output is skipped inside QProcess's own buffer, so nothing is copied or allocated
+// for it.
+void child_run::drop_standard_output() {
+    child_.setReadChannel(QProcess::StandardOutput);
+    child_.skip(child_.bytesAvailable());
+}
+
+// Standard error goes from QProcess's buffer straight to the end of the text it makes up.
+void child_run::keep_standard_error() {
+    child_.setReadChannel(QProcess::StandardError);
+    const qint64 waiting = child_.bytesAvailable();
+    if (waiting <= 0) {
+        return;
+    }
+    const std::size_t kept = standard_error_.size();
+    standard_error_.resize(kept + static_cast<std::size_t>(waiting));
+    const qint64 read = child_.read(standard_error_.data() + kept, waiting);
+    standard_error_.resize(kept + static_cast<std::size_t>(std::max<qint64>(read, 0)));
+}
+
+} // namespace exe_packer::qt

@@ -1,0 +1,46 @@
+// One run of the packaging tool as a child process, waited for in a local event loop so that
+// the window keeps painting. The tool runs in a process group of its own (process_group.h):
+// stopping the run, or the end of this program, ends the tool and everything it started.
+#pragma once
+
+#include "child_run/process_group.h"
+#include "packaging/packing_host.h"
+
+#include <QProcess>
+#include <string>
+#include <vector>
+
+namespace exe_packer::qt {
+
+class child_run {
+public:
+    // cmd[0] is looked up on the search path; the rest are handed over as they are, without a
+    // shell. Standard input is the program's own, standard output is read and dropped as it
+    // arrives, standard error is kept. Throws tool_start_failure, carrying the system's
+    // description, when the tool is not found, not runnable, or cannot be started.
+    explicit child_run(const std::vector<std::string>& cmd);
+    child_run(const child_run&) = delete;
+    child_run& operator=(const child_run&) = delete;
+    child_run(child_run&&) = delete;
+    child_run& operator=(child_run&&) = delete;
+    ~child_run() = default;
+
+    // Returns once the tool has exited, with what it wrote to standard error as UTF-8.
+    run_result wait();
+
+    // Ends the tool and everything it started at once; wait() then returns as soon as the
+    // tool is gone.
+    void stop() const;
+
+private:
+    void drop_standard_output();
+    void keep_standard_error();
+
+    // Destroyed after the child: QProcess kills and reaps a tool that is still running, then
+    // the group ends whatever the tool left behind.
+    process_group group_;
+    QProcess child_;
+    std::string standard_error_;
+};
+
+} // namespace exe_packer::qt

@@ -1,0 +1,34 @@
+// The packing flow's view of the Qt window: its three fields, the child run, the boxes.
+#pragma once
+
+#include "packaging/packing_host.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace exe_packer::qt {
+
+class packing_window_host final : public packing_host {
+public:
+    packing_window_host(QWidget& root, const QLineEdit& py_file_path,
+                        const QLineEdit& icon_file_path, const QLineEdit& output_dir_path);
+
+    packing_fields read_fields() override;
+    // The window takes no input until the child has exited. A request to close the window
+    // meanwhile ends the tool and everything it started.
+    run_result run_tool(const std::vector<std::string>& cmd) override;
+    // Shows nothing once the window was closed during the run: the program is ending.
+    void show_box(box_kind kind, std::string_view title, std::string_view message) override;
+
+    // True when the window was asked to close during the run; it is the caller's to close it.
+    [[nodiscard]] bool window_closed() const { return window_closed_; }
+
+private:
+    QWidget& root_;
+    const QLineEdit& py_file_path_;
+    const QLineEdit& icon_file_path_;
+    const QLineEdit& output_dir_path_;
+    bool window_closed_ = false;
+};
+
+} // namespace exe_packer::qt

@@ -1,0 +1,58 @@
+#include "platform/system_encoding.h"
+
+#include "packaging/text_decoding.h"
+
+#include <QByteArrayView>
+#include <QStringDecoder>
+#include <cctype>
+#include <langinfo.h>
+#include <system_error>
+#include <utility>
+
+namespace exe_packer::qt {
+
+namespace {
+
+bool is_utf8(std::string_view codeset) {
+    std::string name;
+    for (const char c : codeset) {
+        if (c != '-' && c != '_') {
+            name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        }
+    }
+    return name == "utf8";
+}
+
+} // namespace
+
+std::string locale_codeset() {
+    const char* codeset = ::nl_langinfo(CODESET);
+    return codeset == nullptr ? std::string() : std::string(codeset);
+}
+
+std::string locale_text_to_utf8(std::string_view bytes, std::string_view codeset) {
+    if (is_utf8(codeset)) {
+        return std::string(bytes);
+    }
+    QStringDecoder decoder(std::string(codeset).c_str());
+    if (!decoder.isValid()) {
+        decoder = QStringDecoder(QStringDecoder::System);
+    }
+    const QString text =
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const QByteArray utf8 = text.toUtf8();
+    return {utf8.constData(), static_cast<std::size_t>(utf8.size())};
+}
+
+std::string standard_error_to_utf8(std::string bytes, std::string_view codeset) {
+    return decode_tool_output(std::move(bytes), [codeset](std::string_view undecided) {
+        return locale_text_to_utf8(undecided, codeset);
+    });
+}
+
+std::string system_description(int error) {
+    // The C library words it in the locale's language and encoding.
+    return locale_text_to_utf8(std::generic_category().message(error), locale_codeset());
+}
+
+} // namespace exe_packer::qt
