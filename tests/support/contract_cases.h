@@ -42,7 +42,7 @@ enum class crash_kind {
 
 struct tool_behaviour {
     std::string standard_error; // the bytes the tool writes there, as they are
-    int exit_status = 0;          // when it does not crash
+    int exit_status = 0;        // when it does not crash
     crash_kind crash = crash_kind::none;
     // Closes its standard error once it has written it, and only ends a while later: the run
     // lasts until the tool has ended, not until its pipe has.
