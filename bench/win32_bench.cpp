@@ -3,13 +3,13 @@
 //   bench_win32 startup RUNS | press RUNS | drain RUNS
 // (startup-child is the start-up benchmark's own child). The window is the program's own,
 // made by the front end's library in this process; the benchmark adds only its own clock.
-#include "com_apartment.h"
-#include "main_window.h"
+#include "boxes/message_boxes.h"
+#include "boxes/scrolling_message_box.h"
 #include "measure.h"
-#include "message_boxes.h"
 #include "packaging/texts.h"
+#include "platform/com_apartment.h"
 #include "report.h"
-#include "scrolling_message_box.h"
+#include "window/main_window.h"
 
 #include <atomic>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // and the three fields hold what they held.
 #include "fault_fixture.h"
 #include "packaging/texts.h"
-#include "wide_text.h"
+#include "platform/text_conversion.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // in order, and the window lives on. EXE_PACKER_REPORT_MIB asks for another size.
 #include "fault_fixture.h"
 #include "packaging/texts.h"
-#include "wide_text.h"
+#include "platform/text_conversion.h"
 
 namespace exe_packer::win32::testing {
 namespace {

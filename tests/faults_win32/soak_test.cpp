@@ -2,7 +2,7 @@
 // holds no more handles than before and hardly more memory.
 #include "fault_fixture.h"
 #include "packaging/texts.h"
-#include "wide_text.h"
+#include "platform/text_conversion.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Closing the window during a run ends the tool and everything it started, then the program,
 // with no box and no question; killing the program ends them too. Driven on the real
 // exe-packer.exe, started as a process, with the stand-in tool starting a helper of its own.
-#include "main_window.h"
 #include "program_process.h"
 #include "test_environment.h"
 #include "ui_driver.h"
+#include "window/main_window.h"
 
 #include <algorithm>
 #include <array>

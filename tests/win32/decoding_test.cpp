@@ -1,5 +1,5 @@
 // Standard error in the ANSI code page, decoded with every bad byte shown as U+FFFD.
-#include "ansi_decoding.h"
+#include "platform/system_encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // build that flashes the window when the user is in another one, as Wine shows it to X.
 #include "packaging/texts.h"
 #include "packaging/windows_command_line.h"
+#include "platform/text_conversion.h"
+#include "platform/unique_handle.h"
 #include "test_environment.h"
 #include "ui_driver.h"
-#include "unique_handle.h"
-#include "wide_text.h"
 
 #include <array>
 #include <chrono>

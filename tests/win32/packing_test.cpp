@@ -2,9 +2,9 @@
 // follows every outcome, with the fields as they were.
 #include "packaging/texts.h"
 #include "packaging/windows_command_line.h"
+#include "platform/text_conversion.h"
 #include "test_environment.h"
 #include "ui_driver.h"
-#include "wide_text.h"
 
 #include <array>
 #include <atomic>

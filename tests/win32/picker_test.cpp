@@ -1,9 +1,9 @@
 // The browse buttons open the system's item dialog (Wine's own here), driven through its file
 // name box, its type list and its buttons.
 #include "packaging/texts.h"
+#include "platform/text_conversion.h"
 #include "test_environment.h"
 #include "ui_driver.h"
-#include "wide_text.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // what only a whole program shows: how it ends, and how its window opens at a given DPI.
 #pragma once
 
-#include "unique_handle.h"
+#include "platform/unique_handle.h"
 
 #include <filesystem>
 #include <optional>

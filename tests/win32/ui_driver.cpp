@@ -1,7 +1,7 @@
 #include "ui_driver.h"
 
-#include "scrolling_message_box.h"
-#include "text_view.h"
+#include "boxes/scrolling_message_box.h"
+#include "boxes/text_view.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,7 +3,7 @@
 // thread finds each box or picker that appears over root, reads it and closes it.
 #pragma once
 
-#include "main_window.h"
+#include "window/main_window.h"
 
 #include <functional>
 #include <string>

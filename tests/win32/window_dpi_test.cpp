@@ -1,10 +1,10 @@
 // The real program opening at 100 %, 150 % and 200 % (96, 144 and 192 DPI, Wine's LogPixels),
 // and with a larger message font: at its first size every control lies inside the window, in
 // the locale the suite runs in.
-#include "dpi_metrics.h"
-#include "main_window.h"
 #include "packaging/window_layout.h"
+#include "platform/dpi_metrics.h"
 #include "program_process.h"
+#include "window/main_window.h"
 
 #include <algorithm>
 #include <cstddef>

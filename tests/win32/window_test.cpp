@@ -1,9 +1,9 @@
 // The main window as it stands after start-up: title, size, texts, grid and tab order.
-#include "dpi_metrics.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
+#include "platform/dpi_metrics.h"
+#include "platform/text_conversion.h"
 #include "ui_driver.h"
-#include "wide_text.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "packing_window_host.h"
 
-#include "attention.h"
-#include "child_run.h"
-#include "message_boxes.h"
-#include "path_field.h"
+#include "boxes/message_boxes.h"
+#include "child_run/child_run.h"
+#include "window/attention.h"
+#include "window/path_field.h"
 
 namespace exe_packer::win32 {
 
