@@ -4,8 +4,8 @@
 #include "boxes/scrolling_message_box.h"
 #include "boxes/text_view.h"
 #include "clipboard_reader.h"
-#include "platform/dpi_metrics.h"
 #include "platform/text_conversion.h"
+#include "platform/text_metrics.h"
 #include "ui_driver.h"
 
 #include <array>

@@ -3,6 +3,7 @@
 #include "packaging/window_layout.h"
 #include "platform/dpi_metrics.h"
 #include "platform/text_conversion.h"
+#include "platform/text_metrics.h"
 #include "ui_driver.h"
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "packaging/outcome.h"
 #include "platform/device_context.h"
 #include "platform/dpi_metrics.h"
+#include "platform/message_font.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 

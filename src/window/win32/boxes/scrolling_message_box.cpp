@@ -4,8 +4,10 @@
 #include "boxes/text_view.h"
 #include "platform/clipboard.h"
 #include "platform/dpi_metrics.h"
+#include "platform/message_font.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
+#include "platform/text_metrics.h"
 #include "platform/unique_handle.h"
 
 #include <algorithm>

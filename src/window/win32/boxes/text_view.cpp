@@ -3,8 +3,8 @@
 #include "boxes/text_lines.h"
 #include "platform/clipboard.h"
 #include "platform/device_context.h"
-#include "platform/dpi_metrics.h"
 #include "platform/system_failure.h"
+#include "platform/text_metrics.h"
 
 #include <algorithm>
 #include <cstdint>
