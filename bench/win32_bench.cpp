@@ -278,7 +278,8 @@ std::int64_t time_to_box(HWND root, const std::function<void()>& action,
 }
 
 std::int64_t press_start(const win32::main_window_controls& controls) {
-    return time_to_box(controls.root, [&] { SendMessageW(controls.start_button, BM_CLICK, 0, 0); });
+    return time_to_box(controls.root,
+                       [&] { SendMessageW(controls.start_packing_button, BM_CLICK, 0, 0); });
 }
 
 struct window_in_process {
@@ -291,11 +292,9 @@ struct window_in_process {
         UpdateWindow(root);
         pump();
         controls = win32::controls_of(root);
-        const wchar_t* texts[] = {L"app.py", L"", L"dist"};
-        for (std::size_t row = 0; row < 3; ++row) {
-            SendMessageW(controls.entries[row], WM_SETTEXT, 0,
-                         reinterpret_cast<LPARAM>(texts[row]));
-        }
+        SendMessageW(controls.py_file_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"app.py"));
+        SendMessageW(controls.icon_file_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        SendMessageW(controls.output_dir_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"dist"));
     }
     ~window_in_process() { DestroyWindow(root); }
     window_in_process(const window_in_process&) = delete;
@@ -443,7 +442,7 @@ int long_box(int runs) {
         for (int run = 0; run < runs; ++run) {
             times.push_back(ms(time_to_box(
                 window.controls.root,
-                [&] { SendMessageW(window.controls.start_button, BM_CLICK, 0, 0); },
+                [&] { SendMessageW(window.controls.start_packing_button, BM_CLICK, 0, 0); },
                 scroll_to_end)));
         }
         open_ms[size] = median(times);

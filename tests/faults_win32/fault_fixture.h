@@ -27,22 +27,23 @@ protected:
 
     void fill(const field_texts& texts) {
         const auto& controls = window();
-        const std::wstring* values[] = {&texts.py_file, &texts.icon_file, &texts.output_dir};
-        for (std::size_t row = 0; row < 3; ++row) {
-            SendMessageW(controls.entries[row], WM_SETTEXT, 0,
-                         reinterpret_cast<LPARAM>(values[row]->c_str()));
-        }
+        SendMessageW(controls.py_file_path, WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(texts.py_file.c_str()));
+        SendMessageW(controls.icon_file_path, WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(texts.icon_file.c_str()));
+        SendMessageW(controls.output_dir_path, WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(texts.output_dir.c_str()));
     }
 
     field_texts shown() const {
         const auto& controls = window();
-        return {text_of(controls.entries[0]), text_of(controls.entries[1]),
-                text_of(controls.entries[2])};
+        return {text_of(controls.py_file_path), text_of(controls.icon_file_path),
+                text_of(controls.output_dir_path)};
     }
 
     std::vector<seen_box> press_start() {
         std::vector<seen_box> boxes;
-        press(window().start_button, {read_box(boxes)});
+        press(window().start_packing_button, {read_box(boxes)});
         return boxes;
     }
 
@@ -63,7 +64,7 @@ protected:
                 Sleep(1);
             }
         });
-        SendMessageW(window().start_button, BM_CLICK, 0, 0);
+        SendMessageW(window().start_packing_button, BM_CLICK, 0, 0);
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);

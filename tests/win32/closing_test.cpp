@@ -104,13 +104,14 @@ protected:
     // Fills the program's fields, presses its start button and waits until the stand-in and its
     // helper both run.
     std::optional<tool_processes> start_run(const program_process& program) {
-        for (int row = 0; row < 3; ++row) {
-            const wchar_t* text = row == 0 ? L"app.py" : row == 1 ? L"" : L"dist";
-            SendMessageW(program.control(first_entry_id + row), WM_SETTEXT, 0,
-                         reinterpret_cast<LPARAM>(text));
-        }
+        SendMessageW(program.control(py_file_path_id), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(L"app.py"));
+        SendMessageW(program.control(icon_file_path_id), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(L""));
+        SendMessageW(program.control(output_dir_path_id), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(L"dist"));
         SetForegroundWindow(program.root());
-        PostMessageW(program.control(start_button_id), BM_CLICK, 0, 0);
+        PostMessageW(program.control(start_packing_id), BM_CLICK, 0, 0);
         if (!wait_for_file(pid_file_)) {
             ADD_FAILURE() << "the stand-in did not say it runs";
             return std::nullopt;
@@ -212,11 +213,11 @@ HWND box_over(HWND root) {
 TEST_F(closing, the_window_with_its_result_box_open_ends_the_program_once_the_box_is_closed) {
     settings_.clear(); // a run that ends at once, with success
     const program_process program;
-    SendMessageW(program.control(first_entry_id), WM_SETTEXT, 0,
+    SendMessageW(program.control(py_file_path_id), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(L"app.py"));
-    SendMessageW(program.control(first_entry_id + 2), WM_SETTEXT, 0,
+    SendMessageW(program.control(output_dir_path_id), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(L"dist"));
-    PostMessageW(program.control(start_button_id), BM_CLICK, 0, 0);
+    PostMessageW(program.control(start_packing_id), BM_CLICK, 0, 0);
     const HWND box = box_over(program.root());
     ASSERT_NE(box, nullptr) << "no result box";
 

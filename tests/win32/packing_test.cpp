@@ -29,14 +29,16 @@ struct fields {
 
 void fill(const fields& value) {
     const auto& w = window();
-    SendMessageW(w.entries[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.py_file.c_str()));
-    SendMessageW(w.entries[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.icon_file.c_str()));
-    SendMessageW(w.entries[2], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.output_dir.c_str()));
+    SendMessageW(w.py_file_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.py_file.c_str()));
+    SendMessageW(w.icon_file_path, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(value.icon_file.c_str()));
+    SendMessageW(w.output_dir_path, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(value.output_dir.c_str()));
 }
 
 fields shown() {
     const auto& w = window();
-    return {text_of(w.entries[0]), text_of(w.entries[1]), text_of(w.entries[2])};
+    return {text_of(w.py_file_path), text_of(w.icon_file_path), text_of(w.output_dir_path)};
 }
 
 void PrintTo(const fields& value, std::ostream* out) {
@@ -63,7 +65,7 @@ protected:
     std::vector<seen_box> run(const fields& value, const std::function<void()>& during = {}) {
         fill(value);
         std::vector<seen_box> boxes;
-        press(window().start_button, {read_box(boxes)}, during);
+        press(window().start_packing_button, {read_box(boxes)}, during);
         EXPECT_EQ(shown(), value) << "the fields must be as they were";
         return boxes;
     }
@@ -341,17 +343,17 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
         const auto& controls = window();
         disabled = !IsWindowEnabled(controls.root);
         // A second press, by message and by keyboard, and typing into a field.
-        PostMessageW(controls.start_button, BM_CLICK, 0, 0);
-        PostMessageW(controls.start_button, WM_KEYDOWN, VK_SPACE, 0);
-        PostMessageW(controls.start_button, WM_KEYUP, VK_SPACE, 0xC0000001);
-        PostMessageW(controls.entries[0], WM_CHAR, L'x', 1);
+        PostMessageW(controls.start_packing_button, BM_CLICK, 0, 0);
+        PostMessageW(controls.start_packing_button, WM_KEYDOWN, VK_SPACE, 0);
+        PostMessageW(controls.start_packing_button, WM_KEYUP, VK_SPACE, 0xC0000001);
+        PostMessageW(controls.py_file_path, WM_CHAR, L'x', 1);
         // Keys that close or dismiss elsewhere: Escape, Enter, and F4 without Alt.
-        PostMessageW(controls.entries[0], WM_KEYDOWN, VK_ESCAPE, 1);
-        PostMessageW(controls.entries[0], WM_KEYDOWN, VK_RETURN, 1);
-        PostMessageW(controls.start_button, WM_SYSKEYDOWN, VK_F4, 1);
+        PostMessageW(controls.py_file_path, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(controls.py_file_path, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(controls.start_packing_button, WM_SYSKEYDOWN, VK_F4, 1);
         // A click on the disabled window away from its close button, as the system reports it.
         RECT start{};
-        GetWindowRect(controls.start_button, &start);
+        GetWindowRect(controls.start_packing_button, &start);
         SetCursorPos((start.left + start.right) / 2, (start.top + start.bottom) / 2);
         SendMessageW(controls.root, WM_SETCURSOR, reinterpret_cast<WPARAM>(controls.root),
                      MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
@@ -362,8 +364,8 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
         }
         painted = paints > before && !IsWindowEnabled(controls.root);
         // The pointer over the window shows the busy cursor.
-        SendMessageW(controls.entries[0], WM_SETCURSOR,
-                     reinterpret_cast<WPARAM>(controls.entries[0]),
+        SendMessageW(controls.py_file_path, WM_SETCURSOR,
+                     reinterpret_cast<WPARAM>(controls.py_file_path),
                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         CURSORINFO cursor{};
         cursor.cbSize = sizeof(cursor);

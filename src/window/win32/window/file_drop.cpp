@@ -6,6 +6,7 @@
 #include "window/busy_window.h"
 #include "window/path_field.h"
 
+#include <array>
 #include <atomic>
 #include <optional>
 #include <shellapi.h>
@@ -139,9 +140,10 @@ private:
     // The entry field under the pointer, if any.
     [[nodiscard]] std::optional<std::size_t> row_at(POINTL where) const {
         const POINT point{where.x, where.y};
-        for (std::size_t row = 0; row < controls_.entries.size(); ++row) {
+        const std::array<path_row_controls, 3> rows = path_rows_of(controls_);
+        for (std::size_t row = 0; row < rows.size(); ++row) {
             RECT bounds{};
-            if (GetWindowRect(controls_.entries[row], &bounds) && PtInRect(&bounds, point)) {
+            if (GetWindowRect(rows[row].path, &bounds) && PtInRect(&bounds, point)) {
                 return row;
             }
         }
@@ -174,7 +176,7 @@ private:
                 return S_OK;
             }
             if (dropping) {
-                store_path(controls_.entries[target->row], paths_[target->item]);
+                store_path(path_rows_of(controls_).at(target->row).path, paths_[target->item]);
             }
             *effect = wanted;
             return S_OK;

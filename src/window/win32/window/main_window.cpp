@@ -68,29 +68,48 @@ HWND make_child(HWND root, const wchar_t* window_class, std::string_view text, D
     return child;
 }
 
-// In creation order, which is also the tab order: for each row its label, its entry and its
+// Creates a path row's label, field and browse button, in this order.
+path_row_controls make_path_row(HWND root, const layout::path_row& row, int path_id,
+                                int browse_id) {
+    path_row_controls made;
+    made.label = make_child(root, L"STATIC", row.label, SS_RIGHT | SS_NOPREFIX, 0, -1);
+    made.path =
+        make_child(root, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, path_id);
+    made.browse =
+        make_child(root, L"BUTTON", text::browse_button, BS_PUSHBUTTON | WS_TABSTOP, 0, browse_id);
+    return made;
+}
+
+// In creation order, which is also the tab order: row by row its label, its field and its
 // browse button, then the start button.
 void create_controls(window_state& state) {
     main_window_controls& controls = state.controls;
-    for (std::size_t row = 0; row < layout::path_rows.size(); ++row) {
-        const int offset = static_cast<int>(row);
-        controls.labels[row] = make_child(controls.root, L"STATIC", layout::path_rows[row].label,
-                                          SS_RIGHT | SS_NOPREFIX, 0, -1);
-        controls.entries[row] = make_child(controls.root, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP,
-                                           WS_EX_CLIENTEDGE, first_entry_id + offset);
-        controls.browse_buttons[row] =
-            make_child(controls.root, L"BUTTON", text::browse_button, BS_PUSHBUTTON | WS_TABSTOP, 0,
-                       first_browse_id + offset);
-    }
-    controls.start_button = make_child(controls.root, L"BUTTON", text::start_button,
-                                       BS_PUSHBUTTON | WS_TABSTOP, 0, start_button_id);
+    const HWND root = controls.root;
+    const path_row_controls py_file =
+        make_path_row(root, layout::path_rows[0], py_file_path_id, select_py_file_id);
+    controls.py_file_label = py_file.label;
+    controls.py_file_path = py_file.path;
+    controls.select_py_file_button = py_file.browse;
+    const path_row_controls icon_file =
+        make_path_row(root, layout::path_rows[1], icon_file_path_id, select_icon_file_id);
+    controls.icon_file_label = icon_file.label;
+    controls.icon_file_path = icon_file.path;
+    controls.select_icon_file_button = icon_file.browse;
+    const path_row_controls output_dir =
+        make_path_row(root, layout::path_rows[2], output_dir_path_id, select_output_dir_id);
+    controls.output_dir_label = output_dir.label;
+    controls.output_dir_path = output_dir.path;
+    controls.select_output_dir_button = output_dir.browse;
+    controls.start_packing_button = make_child(root, L"BUTTON", text::start_button,
+                                               BS_PUSHBUTTON | WS_TABSTOP, 0, start_packing_id);
 }
 
 std::array<HWND, 10> all_controls(const main_window_controls& controls) {
-    return {controls.labels[0],   controls.entries[0], controls.browse_buttons[0],
-            controls.labels[1],   controls.entries[1], controls.browse_buttons[1],
-            controls.labels[2],   controls.entries[2], controls.browse_buttons[2],
-            controls.start_button};
+    return {
+        controls.py_file_label,       controls.py_file_path,    controls.select_py_file_button,
+        controls.icon_file_label,     controls.icon_file_path,  controls.select_icon_file_button,
+        controls.output_dir_label,    controls.output_dir_path, controls.select_output_dir_button,
+        controls.start_packing_button};
 }
 
 widget_size label_size(HWND label, HFONT font) {
@@ -129,18 +148,18 @@ void lay_out(window_state& state) {
     }
     const TEXTMETRICW metrics = text_metrics_of(controls.root, font);
 
+    const std::array<path_row_controls, 3> rows = path_rows_of(controls);
     grid_cells cells{};
-    for (std::size_t row = 0; row < layout::path_rows.size(); ++row) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         cells[row][0] =
-            cell_for(label_size(controls.labels[row], font), layout::label_padding, state.dpi);
-        cells[row][1] = cell_for(entry_size(controls.entries[row], font, metrics, state.dpi),
+            cell_for(label_size(rows[row].label, font), layout::label_padding, state.dpi);
+        cells[row][1] = cell_for(entry_size(rows[row].path, font, metrics, state.dpi),
                                  layout::entry_padding, state.dpi);
-        cells[row][2] =
-            cell_for(button_size(controls.browse_buttons[row], font, metrics, state.dpi),
-                     layout::browse_padding, state.dpi);
+        cells[row][2] = cell_for(button_size(rows[row].browse, font, metrics, state.dpi),
+                                 layout::browse_padding, state.dpi);
     }
     cells[layout::start_button_row][layout::start_button_column] =
-        cell_for(button_size(controls.start_button, font, metrics, state.dpi),
+        cell_for(button_size(controls.start_packing_button, font, metrics, state.dpi),
                  layout::start_padding, state.dpi);
 
     const placed_grid grid = place_in_grid(cells);
@@ -149,12 +168,13 @@ void lay_out(window_state& state) {
     const auto place = [](HWND control, const std::optional<widget_place>& where) {
         MoveWindow(control, where->x, where->y, where->width, where->height, TRUE);
     };
-    for (std::size_t row = 0; row < layout::path_rows.size(); ++row) {
-        place(controls.labels[row], places[row][0]);
-        place(controls.entries[row], places[row][1]);
-        place(controls.browse_buttons[row], places[row][2]);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        place(rows[row].label, places[row][0]);
+        place(rows[row].path, places[row][1]);
+        place(rows[row].browse, places[row][2]);
     }
-    place(controls.start_button, places[layout::start_button_row][layout::start_button_column]);
+    place(controls.start_packing_button,
+          places[layout::start_button_row][layout::start_button_column]);
 }
 
 // The client size the window is meant to have at dpi: 530 by 220, scaled.
@@ -177,16 +197,16 @@ void on_command(window_state& state, int id) {
     }
     const action_scope action(state);
     switch (id) {
-    case first_browse_id:
+    case select_py_file_id:
         select_py_file(controls);
         break;
-    case first_browse_id + 1:
+    case select_icon_file_id:
         select_icon_file(controls);
         break;
-    case first_browse_id + 2:
+    case select_output_dir_id:
         select_output_dir(controls);
         break;
-    case start_button_id:
+    case start_packing_id:
         start_packing(controls);
         break;
     default:
@@ -215,7 +235,7 @@ void on_activate(window_state& state, bool active) {
         }
         return;
     }
-    SetFocus(state.last_focus != nullptr ? state.last_focus : state.controls.entries[0]);
+    SetFocus(state.last_focus != nullptr ? state.last_focus : state.controls.py_file_path);
 }
 
 // A window that cannot take drops still does all the rest; a debugger says why.
@@ -318,6 +338,13 @@ void register_window_class(HINSTANCE instance) {
 }
 
 } // namespace
+
+std::array<path_row_controls, 3> path_rows_of(const main_window_controls& controls) {
+    return {
+        {{controls.py_file_label, controls.py_file_path, controls.select_py_file_button},
+         {controls.icon_file_label, controls.icon_file_path, controls.select_icon_file_button},
+         {controls.output_dir_label, controls.output_dir_path, controls.select_output_dir_button}}};
+}
 
 HWND create_main_window(HINSTANCE instance) {
     register_window_class(instance);

@@ -9,18 +9,38 @@ namespace exe_packer::win32 {
 
 inline constexpr const wchar_t* root_class_name = L"exe-packer.root";
 
-// The controls' ids: the entries and browse buttons of rows 0 to 2, and the start button.
-inline constexpr int first_entry_id = 100;
-inline constexpr int first_browse_id = 110;
-inline constexpr int start_button_id = 120;
+// The controls' ids, as a dialog numbers its controls.
+inline constexpr int py_file_path_id = 100;
+inline constexpr int icon_file_path_id = 101;
+inline constexpr int output_dir_path_id = 102;
+inline constexpr int select_py_file_id = 110;
+inline constexpr int select_icon_file_id = 111;
+inline constexpr int select_output_dir_id = 112;
+inline constexpr int start_packing_id = 120;
 
 struct main_window_controls {
     HWND root = nullptr;
-    std::array<HWND, 3> labels{};
-    std::array<HWND, 3> entries{}; // py_file_path, icon_file_path, output_dir_path
-    std::array<HWND, 3> browse_buttons{};
-    HWND start_button = nullptr;
+    HWND py_file_label = nullptr;
+    HWND py_file_path = nullptr;
+    HWND select_py_file_button = nullptr;
+    HWND icon_file_label = nullptr;
+    HWND icon_file_path = nullptr;
+    HWND select_icon_file_button = nullptr;
+    HWND output_dir_label = nullptr;
+    HWND output_dir_path = nullptr;
+    HWND select_output_dir_button = nullptr;
+    HWND start_packing_button = nullptr;
 };
+
+// One path row of the grid: its label, its path field and its browse button.
+struct path_row_controls {
+    HWND label = nullptr;
+    HWND path = nullptr;
+    HWND browse = nullptr;
+};
+
+// The three path rows, top to bottom, in the order of layout::path_rows.
+std::array<path_row_controls, 3> path_rows_of(const main_window_controls& controls);
 
 // Registers the window class (once) and creates root with its widgets, not yet shown.
 // Throws system_failure when it cannot.
