@@ -6,6 +6,7 @@
 #include "platform/unique_handle.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -20,12 +21,12 @@ public:
     ~output_pipe();
 
     // The end the child writes to. Close it here once the child has its copy.
-    HANDLE child_end() const { return child_end_.get(); }
+    [[nodiscard]] HANDLE child_end() const { return child_end_.get(); }
     void close_child_end() { child_end_.reset(); }
 
     // Starts reading; from then on, wait for event() and call on_event() when it is signalled.
     void start();
-    HANDLE event() const { return event_.get(); }
+    [[nodiscard]] HANDLE event() const { return event_.get(); }
     void on_event();
 
     // Once the child has exited: takes what it left in the pipe and ends there, without waiting
@@ -34,8 +35,8 @@ public:
     // about 50 ms.
     void take_rest();
 
-    bool at_end() const { return at_end_; }
-    const std::string& received() const { return received_; }
+    [[nodiscard]] bool at_end() const { return at_end_; }
+    [[nodiscard]] const std::string& received() const { return received_; }
     // Hands what was received over, without a copy.
     std::string take_received() { return std::move(received_); }
 
@@ -51,7 +52,7 @@ private:
     bool pending_ = false;
     bool at_end_ = false;
     std::string received_;
-    std::array<char, 64 * 1024> buffer_{};
+    std::array<char, std::size_t{64} * 1024> buffer_{};
 };
 
 } // namespace exe_packer::win32

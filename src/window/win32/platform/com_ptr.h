@@ -22,7 +22,7 @@ public:
     }
     ~com_ptr() { reset(); }
 
-    Interface* get() const { return pointer_; }
+    [[nodiscard]] Interface* get() const { return pointer_; }
     Interface* operator->() const { return pointer_; }
     explicit operator bool() const { return pointer_ != nullptr; }
 

@@ -19,7 +19,7 @@ std::string describe_system_error(DWORD code, std::string_view first_insert = {}
 class system_failure : public std::runtime_error {
 public:
     explicit system_failure(DWORD code);
-    DWORD code() const { return code_; }
+    [[nodiscard]] DWORD code() const { return code_; }
 
 private:
     DWORD code_;

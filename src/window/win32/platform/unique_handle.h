@@ -24,8 +24,8 @@ public:
     }
     ~unique_resource() { reset(); }
 
-    handle_type get() const { return handle_; }
-    bool valid() const { return handle_ != Traits::none(); }
+    [[nodiscard]] handle_type get() const { return handle_; }
+    [[nodiscard]] bool valid() const { return handle_ != Traits::none(); }
     explicit operator bool() const { return valid(); }
 
     handle_type release() { return std::exchange(handle_, Traits::none()); }

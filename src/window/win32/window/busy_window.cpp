@@ -3,7 +3,7 @@
 namespace exe_packer::win32 {
 namespace {
 
-constexpr wchar_t busy_property[] = L"exe-packer.busy";
+constexpr const wchar_t* busy_property = L"exe-packer.busy";
 
 bool is_input_message(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||

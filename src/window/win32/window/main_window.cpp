@@ -360,7 +360,7 @@ HWND create_main_window(HINSTANCE instance) {
         throw system_failure(GetLastError());
     }
     owned->owned_by_window = true;
-    state.release(); // the window owns it now, until WM_NCDESTROY
+    static_cast<void>(state.release()); // the window owns it now, until WM_NCDESTROY
     try {
         create_controls(*owned);
         owned->dpi = dpi_of(root);
