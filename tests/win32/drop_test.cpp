@@ -5,6 +5,7 @@
 #include "packaging/windows_command_line.h"
 #include "platform/text_conversion.h"
 #include "platform/unique_handle.h"
+#include "stand_in.h"
 #include "test_environment.h"
 #include "ui_driver.h"
 
@@ -140,7 +141,6 @@ protected:
         if (unix_name(scratch_.path()).empty()) {
             GTEST_SKIP() << "not under Wine";
         }
-        clear_stand_in_settings();
         script_ = scratch_.path() / L"我的 脚本.py";
         icon_ = scratch_.path() / L"图标 LOGO.PNG";
         text_ = scratch_.path() / L"说明.txt";
@@ -207,6 +207,7 @@ protected:
     }
 
     scratch_directory scratch_;
+    stand_in tool_;
     std::filesystem::path script_;
     std::filesystem::path icon_;
     std::filesystem::path text_;
@@ -292,9 +293,8 @@ TEST_F(dropping, of_several_files_the_first_decides) {
 TEST_F(dropping, is_refused_while_the_tool_runs) {
     const auto release = scratch_.path() / L"release";
     const auto result = scratch_.path() / L"busy-drop";
-    const scoped_variable path{L"PATH", stand_in_directory().wstring() + L";" +
-                                            variable(L"PATH").value_or(L"")};
-    const scoped_variable wait{L"STAND_IN_WAIT_FOR", release.wstring()};
+    tool_.put_first_on_search_path();
+    stand_in::set(L"STAND_IN_WAIT_FOR", release.wstring());
     fill_all(L"");
     const std::wstring script_text = L"app.py";
     const std::wstring output_text = L"dist";
@@ -353,9 +353,8 @@ protected:
         const auto ready = scratch_.path() / L"ready";
         const auto result = scratch_.path() / L"attention";
         const auto release = scratch_.path() / L"release";
-        const scoped_variable path{L"PATH", stand_in_directory().wstring() + L";" +
-                                                variable(L"PATH").value_or(L"")};
-        const scoped_variable wait{L"STAND_IN_WAIT_FOR", release.wstring()};
+        tool_.put_first_on_search_path();
+        stand_in::set(L"STAND_IN_WAIT_FOR", release.wstring());
         if (!start_x_peer({"attention", "--ready", unix_name(ready), "--until-mapped",
                            std::string(text::success_title), "--result", unix_name(result)}) ||
             !pump_until_exists(ready)) {

@@ -42,35 +42,33 @@ const field_texts typed{L"C:\\脚本 目录\\hello 世界.py", L"图标.ico", L"
 
 class fault_table : public fault_fixture {
 protected:
-    [[nodiscard]] std::filesystem::path odd_dir() const { return dir(L"odd"); }
+    [[nodiscard]] std::filesystem::path odd_dir() const { return tool_.directory(L"odd"); }
 
-    void place(tool_place where) {
-        const std::wstring rest = L";" + variable(L"PATH").value_or(L"");
+    // The search path of a case: what it puts first, then the search path the test began with.
+    void place(tool_place where) const {
         const auto odd = odd_dir();
         std::filesystem::remove_all(odd / L"pyinstaller.exe");
         std::filesystem::remove(odd / L"pyinstaller.bat");
-        std::wstring path;
         switch (where) {
         case tool_place::stand_in:
-            path = stand_in_directory().wstring() + rest;
+            tool_.put_first_on_search_path();
             break;
         case tool_place::missing:
-            path = dir(L"empty").wstring() + rest;
+            tool_.put_first_on_search_path({tool_.directory(L"empty")});
             break;
         case tool_place::not_a_program:
             write_file(odd / L"pyinstaller.exe", "this is no program\r\n");
-            path = odd.wstring() + rest;
+            tool_.put_first_on_search_path({odd});
             break;
         case tool_place::batch_file_only:
             write_file(odd / L"pyinstaller.bat", "@exit /b 0\r\n");
-            path = odd.wstring() + rest;
+            tool_.put_first_on_search_path({odd});
             break;
         case tool_place::directory_first:
             std::filesystem::create_directories(odd / L"pyinstaller.exe");
-            path = odd.wstring() + L";" + stand_in_directory().wstring() + rest;
+            tool_.put_first_on_search_path({odd, stand_in_directory()});
             break;
         }
-        SetEnvironmentVariableW(L"PATH", path.c_str());
     }
 };
 
@@ -191,15 +189,15 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        forget_run();
+        tool_.clear_settings();
+        tool_.forget_run();
         place(c.where);
-        stand_in_stderr(c.standard_error);
+        tool_.write_to_standard_error(c.standard_error);
         std::vector<std::unique_ptr<scoped_variable>> settings;
         for (const auto& [name, value] : c.settings) {
             settings.push_back(std::make_unique<scoped_variable>(name, value));
         }
-        fill(typed);
+        fill_fields(typed);
 
         const auto boxes = press_start();
 
@@ -211,11 +209,11 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
         } else {
             EXPECT_EQ(text, c.message) << to_utf8(text);
         }
-        EXPECT_EQ(ran(), c.ran);
+        EXPECT_EQ(tool_.ran(), c.ran);
         // The program lives on, idle, with the fields as they were.
         EXPECT_TRUE(IsWindow(window().root));
         EXPECT_TRUE(IsWindowEnabled(window().root));
-        EXPECT_EQ(shown(), typed);
+        EXPECT_EQ(shown_fields(), typed);
     }
 }
 
@@ -223,9 +221,9 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
 // controls take text only up to the first NUL.
 TEST_F(fault_table, a_nul_byte_does_not_cut_the_report) {
     place(tool_place::stand_in);
-    stand_in_stderr("before\0after the NUL\r\nlast line\r\n"s);
+    tool_.write_to_standard_error("before\0after the NUL\r\nlast line\r\n"s);
     const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
-    fill(typed);
+    fill_fields(typed);
 
     const auto boxes = press_start();
 
@@ -236,7 +234,7 @@ TEST_F(fault_table, a_nul_byte_does_not_cut_the_report) {
     EXPECT_TRUE(text.ends_with(L"after the NUL\nlast line\n")) << to_utf8(text);
     EXPECT_LE(text.size(),
               start.size() + 1 + std::wstring_view(L"after the NUL\nlast line\n").size());
-    EXPECT_EQ(shown(), typed);
+    EXPECT_EQ(shown_fields(), typed);
 }
 
 } // namespace

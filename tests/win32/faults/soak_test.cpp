@@ -29,7 +29,7 @@ constexpr std::array<soak_case, 5> cases{{
 // Long enough for the one-off allocations of the first runs of each kind (Wine's included).
 constexpr int warm_up_runs = 50;
 constexpr int soak_runs = 200;
-constexpr SIZE_T most_growth_bytes = 1024 * 1024;
+constexpr SIZE_T most_growth_bytes = SIZE_T{1024} * 1024;
 // Wine opens a handle of its own now and then (seen: one, once, between two checkpoints, and
 // none after it). A handle lost in every run, or in one run of a hundred, goes far past this.
 constexpr DWORD most_stray_handles = 2;
@@ -61,22 +61,19 @@ PROCESS_MEMORY_COUNTERS memory_counters() {
 class soak : public fault_fixture {
 protected:
     bool run_once(const soak_case& which) {
-        const std::wstring tool_dir =
-            which.tool_present ? stand_in_directory().wstring() : dir(L"empty").wstring();
-        SetEnvironmentVariableW(L"PATH", (tool_dir + L";" + system_path_).c_str());
-        SetEnvironmentVariableW(L"STAND_IN_CRASH", which.crash);
-        SetEnvironmentVariableW(L"STAND_IN_EXIT", which.exit_status);
+        tool_.put_first_on_search_path(
+            {which.tool_present ? stand_in_directory() : tool_.directory(L"empty")});
+        stand_in::set(L"STAND_IN_CRASH", which.crash);
+        stand_in::set(L"STAND_IN_EXIT", which.exit_status);
         const auto titles = press_start_for_titles();
         return titles.size() == 1 && titles[0] == to_utf16(which.title);
     }
-
-    std::wstring system_path_ = variable(L"PATH").value_or(L"");
 };
 
 TEST_F(soak, many_runs_leave_no_trace) {
-    stand_in_stderr("ERROR: a line of the report\r\n", 20);
+    tool_.write_to_standard_error("ERROR: a line of the report\r\n", 20);
     const field_texts typed{L"app.py", L"", L"dist"};
-    fill(typed);
+    fill_fields(typed);
 
     for (int run = 0; run < warm_up_runs; ++run) {
         ASSERT_TRUE(run_once(cases[run % cases.size()])) << "warm-up run " << run;
@@ -104,7 +101,7 @@ TEST_F(soak, many_runs_leave_no_trace) {
     EXPECT_LE(handles_after, handles_before + most_stray_handles);
     EXPECT_GT(memory_before.PagefileUsage, 0u) << "the private bytes could not be read";
     EXPECT_LT(memory_after.PagefileUsage, memory_before.PagefileUsage + most_growth_bytes);
-    EXPECT_EQ(shown(), typed);
+    EXPECT_EQ(shown_fields(), typed);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ int block_copies() {
 // One MiB of numbered 64-byte lines (CR LF ends); the tool writes it block_copies times.
 std::string report_block() {
     std::string block;
-    block.reserve(block_lines * 64);
+    block.reserve(std::size_t{block_lines} * 64);
     for (int line = 0; line < block_lines; ++line) {
         std::string text = "INFO: line " + std::to_string(line) + " of the report ";
         text.resize(62, '.');
@@ -34,12 +34,11 @@ TEST_F(long_error, shows_all_of_a_huge_report) {
     ASSERT_GT(copies, 0);
     const std::string block = report_block();
     ASSERT_EQ(block.size(), 1024u * 1024u);
-    stand_in_stderr(block, copies);
+    tool_.write_to_standard_error(block, copies);
     const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
-    SetEnvironmentVariableW(
-        L"PATH", (stand_in_directory().wstring() + L";" + variable(L"PATH").value_or(L"")).c_str());
+    tool_.put_first_on_search_path();
     const field_texts typed{L"big.py", L"", L"dist"};
-    fill(typed);
+    fill_fields(typed);
 
     const auto boxes = press_start();
 
@@ -60,7 +59,7 @@ TEST_F(long_error, shows_all_of_a_huge_report) {
         ASSERT_TRUE(got == expected_block) << "block " << copy << " differs";
     }
     EXPECT_TRUE(IsWindowEnabled(window().root));
-    EXPECT_EQ(shown(), typed);
+    EXPECT_EQ(shown_fields(), typed);
 }
 
 } // namespace
