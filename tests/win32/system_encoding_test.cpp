@@ -6,7 +6,7 @@
 namespace exe_packer::win32 {
 namespace {
 
-TEST(ansi_decoding, decodes_each_code_page_and_replaces_what_does_not_decode) {
+TEST(system_encoding, decodes_each_code_page_and_replaces_what_does_not_decode) {
     struct case_ {
         UINT code_page;
         std::string bytes;
@@ -33,7 +33,7 @@ TEST(ansi_decoding, decodes_each_code_page_and_replaces_what_does_not_decode) {
     }
 }
 
-TEST(ansi_decoding, a_bad_byte_costs_only_itself_in_a_long_text) {
+TEST(system_encoding, a_bad_byte_costs_only_itself_in_a_long_text) {
     std::string bytes(100000, 'a');
     bytes[50000] = '\xFF';
     const std::string decoded = decode_code_page(bytes, 936);
