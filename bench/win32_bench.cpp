@@ -3,13 +3,13 @@
 //   bench_win32 startup RUNS | press RUNS | drain RUNS
 // (startup-child is the start-up benchmark's own child). The window is the program's own,
 // made by the front end's library in this process; the benchmark adds only its own clock.
-#include "com_apartment.h"
-#include "main_window.h"
+#include "boxes/message_boxes.h"
+#include "boxes/scrolling_message_box.h"
 #include "measure.h"
-#include "message_boxes.h"
 #include "packaging/texts.h"
+#include "platform/com_apartment.h"
 #include "report.h"
-#include "scrolling_message_box.h"
+#include "window/main_window.h"
 
 #include <atomic>
 #include <cstdio>
@@ -278,7 +278,8 @@ std::int64_t time_to_box(HWND root, const std::function<void()>& action,
 }
 
 std::int64_t press_start(const win32::main_window_controls& controls) {
-    return time_to_box(controls.root, [&] { SendMessageW(controls.start_button, BM_CLICK, 0, 0); });
+    return time_to_box(controls.root,
+                       [&] { SendMessageW(controls.start_packing_button, BM_CLICK, 0, 0); });
 }
 
 struct window_in_process {
@@ -291,11 +292,9 @@ struct window_in_process {
         UpdateWindow(root);
         pump();
         controls = win32::controls_of(root);
-        const wchar_t* texts[] = {L"app.py", L"", L"dist"};
-        for (std::size_t row = 0; row < 3; ++row) {
-            SendMessageW(controls.entries[row], WM_SETTEXT, 0,
-                         reinterpret_cast<LPARAM>(texts[row]));
-        }
+        SendMessageW(controls.py_file_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"app.py"));
+        SendMessageW(controls.icon_file_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        SendMessageW(controls.output_dir_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"dist"));
     }
     ~window_in_process() { DestroyWindow(root); }
     window_in_process(const window_in_process&) = delete;
@@ -443,7 +442,7 @@ int long_box(int runs) {
         for (int run = 0; run < runs; ++run) {
             times.push_back(ms(time_to_box(
                 window.controls.root,
-                [&] { SendMessageW(window.controls.start_button, BM_CLICK, 0, 0); },
+                [&] { SendMessageW(window.controls.start_packing_button, BM_CLICK, 0, 0); },
                 scroll_to_end)));
         }
         open_ms[size] = median(times);

@@ -3,7 +3,7 @@
 // it opens its window and ends when that is closed.
 //
 //   released_exe_test <exe-packer.exe> <version> <copyright>
-#include "unique_handle.h"
+#include "platform/unique_handle.h"
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // The box for long messages: all of the text, inside the work area, closed by Enter and Esc,
 // copied whole by Ctrl+C; and the system's box for short ones.
+#include "boxes/message_boxes.h"
+#include "boxes/scrolling_message_box.h"
+#include "boxes/text_view.h"
 #include "clipboard_reader.h"
-#include "dpi_metrics.h"
-#include "message_boxes.h"
-#include "scrolling_message_box.h"
-#include "text_view.h"
+#include "platform/text_conversion.h"
+#include "platform/text_metrics.h"
 #include "ui_driver.h"
-#include "wide_text.h"
 
 #include <array>
 #include <chrono>

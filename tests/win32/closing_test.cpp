@@ -1,17 +1,17 @@
 // Closing the window during a run ends the tool and everything it started, then the program,
 // with no box and no question; killing the program ends them too. Driven on the real
 // exe-packer.exe, started as a process, with the stand-in tool starting a helper of its own.
-#include "main_window.h"
 #include "program_process.h"
+#include "stand_in.h"
 #include "test_environment.h"
 #include "ui_driver.h"
+#include "window/main_window.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <list>
 #include <optional>
 #include <windows.h>
 
@@ -93,24 +93,25 @@ void click_at(POINT where) {
 
 class closing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clear_stand_in_settings();
-        settings_.emplace_back(L"STAND_IN_GRANDCHILD", L"1");
+    closing() {
+        tool_.put_first_on_search_path();
+        stand_in::set(L"STAND_IN_GRANDCHILD", L"1");
         // Far longer than any test waits: the processes end only when they are ended.
-        settings_.emplace_back(L"STAND_IN_SLEEP_MS", L"600000");
-        settings_.emplace_back(L"STAND_IN_PID_FILE", pid_file_.wstring());
+        stand_in::set(L"STAND_IN_SLEEP_MS", L"600000");
+        stand_in::set(L"STAND_IN_PID_FILE", pid_file_.wstring());
     }
 
     // Fills the program's fields, presses its start button and waits until the stand-in and its
     // helper both run.
     std::optional<tool_processes> start_run(const program_process& program) {
-        for (int row = 0; row < 3; ++row) {
-            const wchar_t* text = row == 0 ? L"app.py" : row == 1 ? L"" : L"dist";
-            SendMessageW(program.control(first_entry_id + row), WM_SETTEXT, 0,
-                         reinterpret_cast<LPARAM>(text));
-        }
+        SendMessageW(program.control(py_file_path_id), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(L"app.py"));
+        SendMessageW(program.control(icon_file_path_id), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(L""));
+        SendMessageW(program.control(output_dir_path_id), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(L"dist"));
         SetForegroundWindow(program.root());
-        PostMessageW(program.control(start_button_id), BM_CLICK, 0, 0);
+        PostMessageW(program.control(start_packing_id), BM_CLICK, 0, 0);
         if (!wait_for_file(pid_file_)) {
             ADD_FAILURE() << "the stand-in did not say it runs";
             return std::nullopt;
@@ -134,11 +135,8 @@ protected:
         return running;
     }
 
-    scratch_directory scratch_;
-    std::filesystem::path pid_file_ = scratch_.path() / L"pids.txt";
-    scoped_variable path_{L"PATH",
-                          stand_in_directory().wstring() + L";" + variable(L"PATH").value_or(L"")};
-    std::list<scoped_variable> settings_;
+    stand_in tool_;
+    std::filesystem::path pid_file_ = tool_.scratch() / L"pids.txt";
 };
 
 TEST_F(closing, the_window_during_a_run_ends_the_tool_and_the_program_without_a_box) {
@@ -180,44 +178,18 @@ TEST_F(closing, the_window_during_a_run_ends_the_tool_and_the_program_without_a_
     }
 }
 
-struct owned_search {
-    HWND owner;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK find_owned(HWND window, LPARAM parameter) {
-    auto& wanted = *reinterpret_cast<owned_search*>(parameter);
-    if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == wanted.owner) {
-        wanted.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The box that shows over root, once it does (a box of another process: no event tells).
-HWND box_over(HWND root) {
-    const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
-    for (;;) {
-        owned_search wanted{root};
-        EnumWindows(find_owned, reinterpret_cast<LPARAM>(&wanted));
-        if (wanted.found != nullptr || GetTickCount64() >= deadline) {
-            return wanted.found;
-        }
-        Sleep(10);
-    }
-}
-
 // A request to close that comes while the result box is open waits for the box: the window
 // closes, and the program ends, once the box has been dismissed.
 TEST_F(closing, the_window_with_its_result_box_open_ends_the_program_once_the_box_is_closed) {
-    settings_.clear(); // a run that ends at once, with success
+    stand_in::clear_settings(); // a run that ends at once, with success
     const program_process program;
-    SendMessageW(program.control(first_entry_id), WM_SETTEXT, 0,
+    SendMessageW(program.control(py_file_path_id), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(L"app.py"));
-    SendMessageW(program.control(first_entry_id + 2), WM_SETTEXT, 0,
+    SendMessageW(program.control(output_dir_path_id), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(L"dist"));
-    PostMessageW(program.control(start_button_id), BM_CLICK, 0, 0);
-    const HWND box = box_over(program.root());
+    PostMessageW(program.control(start_packing_id), BM_CLICK, 0, 0);
+    // A box of another process: no event tells when it is up.
+    const HWND box = wait_for_modal_over(program.root(), most_wait_ms);
     ASSERT_NE(box, nullptr) << "no result box";
 
     // Sent, so that it has been handled when the call returns; the box is still up then.

@@ -3,10 +3,11 @@
 // build that flashes the window when the user is in another one, as Wine shows it to X.
 #include "packaging/texts.h"
 #include "packaging/windows_command_line.h"
+#include "platform/text_conversion.h"
+#include "platform/unique_handle.h"
+#include "stand_in.h"
 #include "test_environment.h"
 #include "ui_driver.h"
-#include "unique_handle.h"
-#include "wide_text.h"
 
 #include <array>
 #include <chrono>
@@ -140,7 +141,6 @@ protected:
         if (unix_name(scratch_.path()).empty()) {
             GTEST_SKIP() << "not under Wine";
         }
-        clear_stand_in_settings();
         script_ = scratch_.path() / L"我的 脚本.py";
         icon_ = scratch_.path() / L"图标 LOGO.PNG";
         text_ = scratch_.path() / L"说明.txt";
@@ -155,14 +155,14 @@ protected:
     void TearDown() override { fill_all(L""); }
 
     static void fill_all(const std::wstring& text) {
-        for (const HWND entry : window().entries) {
-            SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        for (const path_row_controls& row : path_rows_of(window())) {
+            SendMessageW(row.path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         }
     }
 
     static std::array<std::wstring, 3> fields() {
-        const auto& entries = window().entries;
-        return {text_of(entries[0]), text_of(entries[1]), text_of(entries[2])};
+        const auto& w = window();
+        return {text_of(w.py_file_path), text_of(w.icon_file_path), text_of(w.output_dir_path)};
     }
 
     // x_peer's arguments for a drag over path, dropping files at its end.
@@ -207,6 +207,7 @@ protected:
     }
 
     scratch_directory scratch_;
+    stand_in tool_;
     std::filesystem::path script_;
     std::filesystem::path icon_;
     std::filesystem::path text_;
@@ -229,18 +230,18 @@ struct drop_case {
 POINT place_of(const std::string& place) {
     const auto& controls = window();
     if (place == "label") {
-        return centre_of(controls.labels[0]);
+        return centre_of(controls.py_file_label);
     }
     if (place == "browse") {
-        return centre_of(controls.browse_buttons[1]);
+        return centre_of(controls.select_icon_file_button);
     }
     if (place == "start") {
-        return centre_of(controls.start_button);
+        return centre_of(controls.start_packing_button);
     }
     if (place == "empty") {
         return empty_corner();
     }
-    return centre_of(controls.entries[static_cast<std::size_t>(place.back() - '0')]);
+    return centre_of(path_rows_of(controls).at(static_cast<std::size_t>(place.back() - '0')).path);
 }
 
 TEST_F(dropping, goes_beside_the_fields_by_kind_and_onto_a_field_into_it) {
@@ -272,40 +273,43 @@ TEST_F(dropping, goes_beside_the_fields_by_kind_and_onto_a_field_into_it) {
 
 TEST_F(dropping, of_several_files_the_first_decides) {
     const auto& controls = window();
-    EXPECT_EQ(x_drop({centre_of(controls.labels[1])}, {text_, script_}), refused + left);
+    EXPECT_EQ(x_drop({centre_of(controls.icon_file_label)}, {text_, script_}), refused + left);
     EXPECT_EQ(fields(), (std::array<std::wstring, 3>{typed, typed, typed}));
 
     // Over a label first (accepted), then to the start button: the answer follows the pointer.
-    EXPECT_EQ(x_drop({centre_of(controls.labels[2]), centre_of(controls.start_button)},
-                     {folder_, script_, icon_}),
-              accepted + accepted + dropped);
+    EXPECT_EQ(
+        x_drop({centre_of(controls.output_dir_label), centre_of(controls.start_packing_button)},
+               {folder_, script_, icon_}),
+        accepted + accepted + dropped);
     EXPECT_EQ(fields(), (std::array<std::wstring, 3>{typed, typed, folder_.wstring()}));
 
     // From refused beside the fields to accepted over one.
-    EXPECT_EQ(
-        x_drop({centre_of(controls.labels[0]), centre_of(controls.entries[0])}, {text_, script_}),
-        refused + accepted + dropped);
+    EXPECT_EQ(x_drop({centre_of(controls.py_file_label), centre_of(controls.py_file_path)},
+                     {text_, script_}),
+              refused + accepted + dropped);
     EXPECT_EQ(fields(), (std::array<std::wstring, 3>{text_.wstring(), typed, folder_.wstring()}));
 }
 
 TEST_F(dropping, is_refused_while_the_tool_runs) {
     const auto release = scratch_.path() / L"release";
     const auto result = scratch_.path() / L"busy-drop";
-    const scoped_variable path{L"PATH", stand_in_directory().wstring() + L";" +
-                                            variable(L"PATH").value_or(L"")};
-    const scoped_variable wait{L"STAND_IN_WAIT_FOR", release.wstring()};
+    tool_.put_first_on_search_path();
+    stand_in::set(L"STAND_IN_WAIT_FOR", release.wstring());
     fill_all(L"");
     const std::wstring script_text = L"app.py";
     const std::wstring output_text = L"dist";
-    SendMessageW(window().entries[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(script_text.c_str()));
-    SendMessageW(window().entries[2], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(output_text.c_str()));
+    SendMessageW(window().py_file_path, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(script_text.c_str()));
+    SendMessageW(window().output_dir_path, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(output_text.c_str()));
 
     bool peer_started = false;
     bool peer_answered = false;
     std::vector<seen_box> boxes;
-    press(window().start_button, {read_box(boxes)}, [&] {
-        peer_started = start_x_peer(drop_arguments(
-            {centre_of(window().labels[0]), centre_of(window().entries[1])}, {script_}, result));
+    press(window().start_packing_button, {read_box(boxes)}, [&] {
+        peer_started = start_x_peer(
+            drop_arguments({centre_of(window().py_file_label), centre_of(window().icon_file_path)},
+                           {script_}, result));
         peer_answered = peer_started && wait_until_exists(result);
         write_file(release, "");
     });
@@ -317,8 +321,8 @@ TEST_F(dropping, is_refused_while_the_tool_runs) {
     EXPECT_EQ(fields(), (std::array<std::wstring, 3>{script_text, L"", output_text}));
 
     // Taken again once the run is over.
-    EXPECT_EQ(x_drop({centre_of(window().entries[1])}, {icon_}), accepted + dropped);
-    EXPECT_EQ(text_of(window().entries[1]), icon_.wstring());
+    EXPECT_EQ(x_drop({centre_of(window().icon_file_path)}, {icon_}), accepted + dropped);
+    EXPECT_EQ(text_of(window().icon_file_path), icon_.wstring());
 }
 
 // Another top-level window of this program, which takes the foreground when asked to.
@@ -349,9 +353,8 @@ protected:
         const auto ready = scratch_.path() / L"ready";
         const auto result = scratch_.path() / L"attention";
         const auto release = scratch_.path() / L"release";
-        const scoped_variable path{L"PATH", stand_in_directory().wstring() + L";" +
-                                                variable(L"PATH").value_or(L"")};
-        const scoped_variable wait{L"STAND_IN_WAIT_FOR", release.wstring()};
+        tool_.put_first_on_search_path();
+        stand_in::set(L"STAND_IN_WAIT_FOR", release.wstring());
         if (!start_x_peer({"attention", "--ready", unix_name(ready), "--until-mapped",
                            std::string(text::success_title), "--result", unix_name(result)}) ||
             !pump_until_exists(ready)) {
@@ -360,16 +363,16 @@ protected:
         fill_all(L"");
         const std::wstring script_text = L"app.py";
         const std::wstring output_text = L"dist";
-        SendMessageW(window().entries[0], WM_SETTEXT, 0,
+        SendMessageW(window().py_file_path, WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(script_text.c_str()));
-        SendMessageW(window().entries[2], WM_SETTEXT, 0,
+        SendMessageW(window().output_dir_path, WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(output_text.c_str()));
         std::vector<seen_box> boxes;
         bool reported = false;
         HWND foreground_at_end = nullptr;
         const modal_handler read_then_close = read_box(boxes);
         // The press itself brings root to the front, as a click would.
-        press(window().start_button, {[&](HWND box) {
+        press(window().start_packing_button, {[&](HWND box) {
                   reported = wait_until_exists(result);
                   read_then_close(box);
               }},

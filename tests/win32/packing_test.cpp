@@ -2,16 +2,16 @@
 // follows every outcome, with the fields as they were.
 #include "packaging/texts.h"
 #include "packaging/windows_command_line.h"
+#include "platform/text_conversion.h"
+#include "stand_in.h"
 #include "test_environment.h"
 #include "ui_driver.h"
-#include "wide_text.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <thread>
 #include <windows.h>
 
@@ -19,30 +19,6 @@ namespace exe_packer::win32::testing {
 namespace {
 
 using namespace std::string_literals;
-
-struct fields {
-    std::wstring py_file;
-    std::wstring icon_file;
-    std::wstring output_dir;
-    bool operator==(const fields&) const = default;
-};
-
-void fill(const fields& value) {
-    const auto& w = window();
-    SendMessageW(w.entries[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.py_file.c_str()));
-    SendMessageW(w.entries[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.icon_file.c_str()));
-    SendMessageW(w.entries[2], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.output_dir.c_str()));
-}
-
-fields shown() {
-    const auto& w = window();
-    return {text_of(w.entries[0]), text_of(w.entries[1]), text_of(w.entries[2])};
-}
-
-void PrintTo(const fields& value, std::ostream* out) {
-    *out << '{' << to_utf8(value.py_file) << " | " << to_utf8(value.icon_file) << " | "
-         << to_utf8(value.output_dir) << '}';
-}
 
 std::wstring w(std::string_view utf8) {
     return to_utf16(utf8);
@@ -52,45 +28,32 @@ HICON system_icon(const wchar_t* id) {
     return LoadIconW(nullptr, id);
 }
 
-// Each test: a scratch directory for the stand-in's files, the stand-in first on PATH (unless
-// the test says otherwise), and the fields emptied again at the end.
+// Each test: the stand-in first on PATH (unless the test says otherwise), its files in a
+// scratch directory, and the fields emptied again at the end.
 class packing : public ::testing::Test {
 protected:
-    void SetUp() override { clear_stand_in_settings(); }
-    void TearDown() override { fill({}); }
+    packing() { tool_.put_first_on_search_path(); }
+    void TearDown() override { fill_fields({}); }
 
     // Sets the fields, presses start, and returns every box that appeared.
-    std::vector<seen_box> run(const fields& value, const std::function<void()>& during = {}) {
-        fill(value);
+    std::vector<seen_box> run(const field_texts& value, const std::function<void()>& during = {}) {
+        fill_fields(value);
         std::vector<seen_box> boxes;
-        press(window().start_button, {read_box(boxes)}, during);
-        EXPECT_EQ(shown(), value) << "the fields must be as they were";
+        press(window().start_packing_button, {read_box(boxes)}, during);
+        EXPECT_EQ(shown_fields(), value) << "the fields must be as they were";
         return boxes;
     }
 
-    std::optional<std::vector<std::string>> recorded() const {
-        const auto bytes = read_file(record_);
-        if (!bytes) {
-            return std::nullopt;
-        }
-        return split_record(*bytes);
+    [[nodiscard]] std::optional<std::vector<std::string>> recorded() const {
+        return tool_.recorded_arguments();
     }
 
-    void stand_in_stderr(const std::string& bytes) {
-        write_file(scratch_.path() / L"stderr.txt", bytes);
-        SetEnvironmentVariableW(L"STAND_IN_STDERR", (scratch_.path() / L"stderr.txt").c_str());
-    }
-
-    scratch_directory scratch_;
-    std::filesystem::path record_ = scratch_.path() / L"record.bin";
-    scoped_variable record_variable_{L"STAND_IN_RECORD", record_.wstring()};
-    scoped_variable path_{L"PATH",
-                          stand_in_directory().wstring() + L";" + variable(L"PATH").value_or(L"")};
+    stand_in tool_;
 };
 
 TEST_F(packing, missing_fields_warn_and_run_nothing) {
     struct case_ {
-        fields value;
+        field_texts value;
         std::string_view message;
     };
     const std::array cases{
@@ -111,7 +74,7 @@ TEST_F(packing, missing_fields_warn_and_run_nothing) {
 
 TEST_F(packing, arguments_reach_the_tool_element_for_element) {
     struct case_ {
-        fields value;
+        field_texts value;
         std::vector<std::string> expected; // after the program name
     };
     const std::vector<case_> cases{
@@ -131,7 +94,7 @@ TEST_F(packing, arguments_reach_the_tool_element_for_element) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(to_utf8(c.value.py_file));
-        std::filesystem::remove(record_);
+        tool_.forget_run();
         const auto boxes = run(c.value);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, w(text::success_message));
@@ -182,7 +145,7 @@ TEST_F(packing, outcome_of_a_run_decides_the_box) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        stand_in_stderr(c.standard_error);
+        tool_.write_to_standard_error(c.standard_error);
         const scoped_variable exit{L"STAND_IN_EXIT",
                                    c.exit ? std::optional<std::wstring>(c.exit) : std::nullopt};
         const scoped_variable crash{L"STAND_IN_CRASH",
@@ -226,7 +189,7 @@ TEST_F(packing, a_report_reads_as_written_in_the_code_page_or_in_utf8) {
     ASSERT_TRUE(GetACP() == 936 || GetACP() == 1252) << "no case for code page " << GetACP();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        stand_in_stderr(c.bytes);
+        tool_.write_to_standard_error(c.bytes);
         const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
         const auto boxes = run({L"app.py", L"", L"dist"});
         ASSERT_EQ(boxes.size(), 1u);
@@ -256,7 +219,7 @@ TEST_F(packing, a_command_line_over_the_windows_limit_starts_nothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(record_);
+        tool_.forget_run();
         const std::wstring script = L"C:\\" + std::wstring(c.script_length - 6, L'a') + L".py";
         ASSERT_EQ(script.size(), c.script_length);
         const auto boxes = run({script, L"", L"dist"});
@@ -290,10 +253,9 @@ TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
         }
     }
     // On PATH only a directory named pyinstaller.exe.
-    const auto decoy = scratch_.path() / L"decoy";
+    const auto decoy = tool_.scratch() / L"decoy";
     std::filesystem::create_directories(decoy / L"pyinstaller.exe");
-    const auto without_tool =
-        variable(L"PATH").value().substr(stand_in_directory().wstring().size() + 1);
+    const std::wstring& without_tool = tool_.original_search_path();
 
     struct case_ {
         const char* name;
@@ -341,17 +303,17 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
         const auto& controls = window();
         disabled = !IsWindowEnabled(controls.root);
         // A second press, by message and by keyboard, and typing into a field.
-        PostMessageW(controls.start_button, BM_CLICK, 0, 0);
-        PostMessageW(controls.start_button, WM_KEYDOWN, VK_SPACE, 0);
-        PostMessageW(controls.start_button, WM_KEYUP, VK_SPACE, 0xC0000001);
-        PostMessageW(controls.entries[0], WM_CHAR, L'x', 1);
+        PostMessageW(controls.start_packing_button, BM_CLICK, 0, 0);
+        PostMessageW(controls.start_packing_button, WM_KEYDOWN, VK_SPACE, 0);
+        PostMessageW(controls.start_packing_button, WM_KEYUP, VK_SPACE, 0xC0000001);
+        PostMessageW(controls.py_file_path, WM_CHAR, L'x', 1);
         // Keys that close or dismiss elsewhere: Escape, Enter, and F4 without Alt.
-        PostMessageW(controls.entries[0], WM_KEYDOWN, VK_ESCAPE, 1);
-        PostMessageW(controls.entries[0], WM_KEYDOWN, VK_RETURN, 1);
-        PostMessageW(controls.start_button, WM_SYSKEYDOWN, VK_F4, 1);
+        PostMessageW(controls.py_file_path, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(controls.py_file_path, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(controls.start_packing_button, WM_SYSKEYDOWN, VK_F4, 1);
         // A click on the disabled window away from its close button, as the system reports it.
         RECT start{};
-        GetWindowRect(controls.start_button, &start);
+        GetWindowRect(controls.start_packing_button, &start);
         SetCursorPos((start.left + start.right) / 2, (start.top + start.bottom) / 2);
         SendMessageW(controls.root, WM_SETCURSOR, reinterpret_cast<WPARAM>(controls.root),
                      MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
@@ -362,8 +324,8 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
         }
         painted = paints > before && !IsWindowEnabled(controls.root);
         // The pointer over the window shows the busy cursor.
-        SendMessageW(controls.entries[0], WM_SETCURSOR,
-                     reinterpret_cast<WPARAM>(controls.entries[0]),
+        SendMessageW(controls.py_file_path, WM_SETCURSOR,
+                     reinterpret_cast<WPARAM>(controls.py_file_path),
                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         CURSORINFO cursor{};
         cursor.cbSize = sizeof(cursor);
@@ -386,9 +348,8 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
 
 TEST_F(packing, much_output_on_both_pipes_does_not_stall_the_tool) {
     const scoped_variable output{L"STAND_IN_STDOUT_BYTES", L"3000000"};
-    const scoped_variable repeat{L"STAND_IN_STDERR_REPEAT", L"20000"};
     const scoped_variable exit{L"STAND_IN_EXIT", L"2"};
-    stand_in_stderr("x\n");
+    tool_.write_to_standard_error("x\n", 20000);
     const auto boxes = run({L"app.py", L"", L"dist"});
     ASSERT_EQ(boxes.size(), 1u);
     std::wstring expected = w(text::failure_message) + L"\r\n";

@@ -1,9 +1,9 @@
 // The browse buttons open the system's item dialog (Wine's own here), driven through its file
 // name box, its type list and its buttons.
 #include "packaging/texts.h"
+#include "platform/text_conversion.h"
 #include "test_environment.h"
 #include "ui_driver.h"
-#include "wide_text.h"
 
 #include <algorithm>
 #include <array>
@@ -81,8 +81,8 @@ modal_handler drive_picker(picker_visit& visit) {
 class pickers : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const HWND entry : window().entries) {
-            SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        for (const path_row_controls& row : path_rows_of(window())) {
+            SendMessageW(row.path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
         }
     }
     scratch_directory scratch_;
@@ -106,13 +106,14 @@ TEST_F(pickers, each_row_stores_the_chosen_path_over_whatever_was_typed) {
         {1, icon, {to_utf16(text::icon_filter_name)}},
         {2, output, {}},
     };
+    const auto rows = path_rows_of(window());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        const HWND entry = window().entries[c.row];
+        const HWND entry = rows.at(c.row).path;
         SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed by hand"));
         picker_visit visit;
         visit.type_in = c.choice.wstring();
-        press(window().browse_buttons[c.row], {drive_picker(visit)});
+        press(rows.at(c.row).browse, {drive_picker(visit)});
         ASSERT_TRUE(visit.seen) << "no picker opened";
         EXPECT_EQ(visit.initial_name, L"") << "the picker must start without a file name";
         EXPECT_EQ(text_of(entry), c.choice.wstring());
@@ -126,12 +127,13 @@ TEST_F(pickers, each_row_stores_the_chosen_path_over_whatever_was_typed) {
 TEST_F(pickers, cancelling_keeps_the_fields_text) {
     const std::array<std::wstring, 3> before{L"C:\\before\\path", L"  \u56FE\u6807 typed.ico ",
                                              L"-out"};
-    for (std::size_t row = 0; row < 3; ++row) {
+    const auto rows = path_rows_of(window());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
-        const HWND entry = window().entries[row];
+        const HWND entry = rows[row].path;
         SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(before[row].c_str()));
         picker_visit visit;
-        press(window().browse_buttons[row], {drive_picker(visit)});
+        press(rows[row].browse, {drive_picker(visit)});
         ASSERT_TRUE(visit.seen);
         EXPECT_EQ(text_of(entry), before[row]);
     }
@@ -180,29 +182,44 @@ private:
     int attempts_ = 0;
 };
 
-TEST_F(pickers, a_picker_that_cannot_open_keeps_the_fields_text) {
-    std::vector<bool> opened(3, false);
+// A picker that cannot be made says why in the error box, in the system's words, and the field
+// keeps what it held.
+TEST_F(pickers, a_picker_that_cannot_open_shows_the_error_box_and_keeps_the_fields_text) {
+    const auto rows = path_rows_of(window());
+    std::vector<bool> picker_opened(rows.size(), false);
+    std::vector<seen_box> boxes;
     {
         failing_item_dialog failing;
         ASSERT_TRUE(failing.registered());
-        for (std::size_t row = 0; row < 3; ++row) {
-            const HWND entry = window().entries[row];
-            SendMessageW(entry, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\kept.py"));
-            press(window().browse_buttons[row], {[&opened, row](HWND dialog) {
-                      opened[row] = true;
-                      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            SendMessageW(rows[row].path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\kept.py"));
+            const modal_handler read_then_close = read_box(boxes);
+            press(rows[row].browse, {[&, row](HWND modal) {
+                      if (control_of(modal, file_name_box_id) != nullptr) {
+                          picker_opened[row] = true;
+                          PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                          return;
+                      }
+                      read_then_close(modal);
                   }});
         }
         EXPECT_EQ(failing.attempts(), 3) << "each press must have tried to make its picker";
     }
-    for (std::size_t row = 0; row < 3; ++row) {
+    const std::wstring description = system_text(static_cast<unsigned long>(E_OUTOFMEMORY));
+    ASSERT_FALSE(description.empty()) << "the system has no words for E_OUTOFMEMORY";
+    ASSERT_EQ(boxes.size(), rows.size()) << "one box for each press";
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
-        EXPECT_FALSE(opened[row]) << "the picker opened all the same";
-        EXPECT_EQ(text_of(window().entries[row]), L"C:\\kept.py");
+        EXPECT_FALSE(picker_opened[row]) << "the picker opened all the same";
+        EXPECT_EQ(boxes[row].title, to_utf16(text::error_title));
+        EXPECT_EQ(boxes[row].text, to_utf16(text::unexpected_error_message) + L"\n" + description)
+            << to_utf8(boxes[row].text);
+        EXPECT_EQ(boxes[row].icon, LoadIconW(nullptr, IDI_ERROR));
+        EXPECT_EQ(text_of(rows[row].path), L"C:\\kept.py");
     }
     // With the stand-in gone again, the picker opens as before.
     picker_visit visit;
-    press(window().browse_buttons[0], {drive_picker(visit)});
+    press(window().select_py_file_button, {drive_picker(visit)});
     EXPECT_TRUE(visit.seen);
 }
 
@@ -248,7 +265,7 @@ TEST_F(pickers, the_type_filter_lists_only_matching_files) {
         SCOPED_TRACE(c.row);
         std::vector<std::wstring> listed;
         press(
-            window().browse_buttons[c.row], {[&](HWND dialog) {
+            path_rows_of(window()).at(c.row).browse, {[&](HWND dialog) {
                 // Typing a folder and confirming goes into it.
                 const std::wstring folder = scratch_.path().wstring();
                 SendMessageW(control_of(dialog, file_name_box_id), WM_SETTEXT, 0,

@@ -1,7 +1,7 @@
 #include "program_process.h"
 
-#include "main_window.h"
 #include "ui_driver.h"
+#include "window/main_window.h"
 
 #include <stdexcept>
 

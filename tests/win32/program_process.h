@@ -2,7 +2,7 @@
 // what only a whole program shows: how it ends, and how its window opens at a given DPI.
 #pragma once
 
-#include "unique_handle.h"
+#include "platform/unique_handle.h"
 
 #include <filesystem>
 #include <optional>
@@ -27,7 +27,7 @@ public:
 
     HANDLE handle() const { return process_.get(); }
     HWND root() const { return root_; }
-    // A control of the window by its id (first_entry_id and the others of main_window.h).
+    // A control of the window by its id (py_file_path_id and the others of the main window).
     HWND control(int id) const { return GetDlgItem(root_, id); }
 
     // Whether the program ended within most_wait_ms, and with which exit code.

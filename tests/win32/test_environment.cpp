@@ -1,7 +1,5 @@
 #include "test_environment.h"
 
-#include "ui_driver.h"
-
 #include <cstdio>
 #include <memory>
 #include <windows.h>
@@ -48,10 +46,6 @@ scoped_variable::~scoped_variable() {
     SetEnvironmentVariableW(name_.c_str(), old_ ? old_->c_str() : nullptr);
 }
 
-std::filesystem::path stand_in_directory() {
-    return native_path(EXE_PACKER_STAND_IN_DIR);
-}
-
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
     const std::unique_ptr<FILE, file_closer> file(_wfopen(path.c_str(), L"wb"));
     if (file == nullptr) {
@@ -73,20 +67,6 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
     return bytes;
 }
 
-std::vector<std::string> split_record(const std::string& record) {
-    std::vector<std::string> arguments;
-    std::string current;
-    for (const char c : record) {
-        if (c == '\0') {
-            arguments.push_back(std::move(current));
-            current.clear();
-        } else {
-            current.push_back(c);
-        }
-    }
-    return arguments;
-}
-
 std::wstring system_text(unsigned long code, const std::wstring& file) {
     wchar_t buffer[512] = {};
     FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
@@ -103,15 +83,6 @@ std::wstring system_text(unsigned long code, const std::wstring& file) {
 
 std::wstring failed_start_text(unsigned long code, const std::wstring& file) {
     return L"\u53D1\u751F\u9519\u8BEF\uFF1A\npyinstaller: " + system_text(code, file);
-}
-
-void clear_stand_in_settings() {
-    for (const wchar_t* name :
-         {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
-          L"STAND_IN_SLEEP_MS", L"STAND_IN_CRASH", L"STAND_IN_EXIT", L"STAND_IN_CLOSE_STDERR",
-          L"STAND_IN_GRANDCHILD", L"STAND_IN_PID_FILE"}) {
-        SetEnvironmentVariableW(name, nullptr);
-    }
 }
 
 } // namespace exe_packer::win32::testing

@@ -1,10 +1,9 @@
-// Scratch directories, environment variables and the stand-in tool for one test.
+// Scratch directories, environment variables, files and the system's own texts, for one test.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace exe_packer::win32::testing {
 
@@ -37,9 +36,6 @@ private:
 
 std::optional<std::wstring> variable(const std::wstring& name);
 
-// The directory that holds the stand-in pyinstaller.exe.
-std::filesystem::path stand_in_directory();
-
 // The system's own text for an error code, without its trailing line end: what a box that
 // reports that error must show. A text that names its file as "%1" names file instead, when
 // one is given.
@@ -49,13 +45,7 @@ std::wstring system_text(unsigned long code, const std::wstring& file = {});
 // system's text for code.
 std::wstring failed_start_text(unsigned long code, const std::wstring& file = {});
 
-// Removes every variable that steers the stand-in, so that a test starts from its defaults.
-void clear_stand_in_settings();
-
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::optional<std::string> read_file(const std::filesystem::path& path);
-
-// The argument vector the stand-in recorded (NUL after each argument).
-std::vector<std::string> split_record(const std::string& record);
 
 } // namespace exe_packer::win32::testing

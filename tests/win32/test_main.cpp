@@ -1,8 +1,8 @@
 // The entry of each Windows test program: one process, one real main window for all of its
 // tests (Wine starts slowly), COM set up as the program sets it up.
-#include "com_apartment.h"
-#include "main_window.h"
+#include "platform/com_apartment.h"
 #include "ui_driver.h"
+#include "window/main_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // A report too long for an edit control opens in the program's own text view: all of the text,
 // scrolled by the wheel, the keys and the scroll bar, selected with the mouse and copied with
 // Ctrl+C.
+#include "boxes/message_boxes.h"
+#include "boxes/scrolling_message_box.h"
+#include "boxes/text_view.h"
 #include "clipboard_reader.h"
-#include "dpi_metrics.h"
-#include "message_boxes.h"
-#include "scrolling_message_box.h"
-#include "text_view.h"
+#include "platform/text_conversion.h"
+#include "platform/text_metrics.h"
 #include "ui_driver.h"
-#include "wide_text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "ui_driver.h"
 
-#include "scrolling_message_box.h"
-#include "text_view.h"
+#include "boxes/scrolling_message_box.h"
+#include "boxes/text_view.h"
+#include "platform/text_conversion.h"
 
 #include <atomic>
 #include <chrono>
@@ -37,6 +38,38 @@ HWND modal_over(HWND root) {
     EnumThreadWindows(GetWindowThreadProcessId(root, nullptr), find_modal,
                       reinterpret_cast<LPARAM>(&wanted));
     return wanted.found;
+}
+
+HWND wait_for_modal_over(HWND root, DWORD most_wait_ms) {
+    const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
+    for (;;) {
+        const HWND found = modal_over(root);
+        if (found != nullptr || GetTickCount64() >= deadline) {
+            return found;
+        }
+        Sleep(10);
+    }
+}
+
+void PrintTo(const field_texts& texts, std::ostream* out) {
+    *out << '{' << to_utf8(texts.py_file) << " | " << to_utf8(texts.icon_file) << " | "
+         << to_utf8(texts.output_dir) << '}';
+}
+
+void fill_fields(const field_texts& texts) {
+    const auto& controls = window();
+    SendMessageW(controls.py_file_path, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(texts.py_file.c_str()));
+    SendMessageW(controls.icon_file_path, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(texts.icon_file.c_str()));
+    SendMessageW(controls.output_dir_path, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(texts.output_dir.c_str()));
+}
+
+field_texts shown_fields() {
+    const auto& controls = window();
+    return {text_of(controls.py_file_path), text_of(controls.icon_file_path),
+            text_of(controls.output_dir_path)};
 }
 
 std::wstring text_of(HWND window) {

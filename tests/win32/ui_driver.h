@@ -3,9 +3,10 @@
 // thread finds each box or picker that appears over root, reads it and closes it.
 #pragma once
 
-#include "main_window.h"
+#include "window/main_window.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -14,6 +15,19 @@ namespace exe_packer::win32::testing {
 
 // The one main window of the test program, made before the first test.
 const main_window_controls& window();
+
+// The texts of its three path fields.
+struct field_texts {
+    std::wstring py_file;
+    std::wstring icon_file;
+    std::wstring output_dir;
+    bool operator==(const field_texts&) const = default;
+};
+void PrintTo(const field_texts& texts, std::ostream* out);
+
+// Sets the texts of the window's path fields, and reads them back.
+void fill_fields(const field_texts& texts);
+field_texts shown_fields();
 
 // What a box showed when it was found.
 struct seen_box {
@@ -44,8 +58,13 @@ void act(const std::function<void()>& action, const std::vector<modal_handler>& 
 // The control with the keyboard focus in the test thread's windows.
 HWND focused_control();
 
-// The first visible window owned by root, if any: a box or picker over it.
+// The first visible window owned by root, if any: a box or picker over it. root may be a
+// window of another process.
 HWND modal_over(HWND root);
+
+// The first visible window owned by root once there is one, or null after most_wait_ms: for a
+// box of another process, which no event of this one announces.
+HWND wait_for_modal_over(HWND root, DWORD most_wait_ms);
 
 // Handlers that read a box into `into` and close it with OK.
 modal_handler read_box(std::vector<seen_box>& into);

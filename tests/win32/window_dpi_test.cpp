@@ -1,10 +1,10 @@
 // The real program opening at 100 %, 150 % and 200 % (96, 144 and 192 DPI, Wine's LogPixels),
 // and with a larger message font: at its first size every control lies inside the window, in
 // the locale the suite runs in.
-#include "dpi_metrics.h"
-#include "main_window.h"
 #include "packaging/window_layout.h"
+#include "platform/dpi_metrics.h"
 #include "program_process.h"
+#include "window/main_window.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -127,10 +127,10 @@ TEST(window_at_dpi, opens_with_every_control_inside_it) {
         // The wanted size, or the grid's where it needs more: the browse buttons with their
         // padding end the widest row, the start button with its padding the last one.
         LONG right = 0;
-        for (int row = 0; row < 3; ++row) {
-            right = std::max(right, place_in(root, program->control(first_browse_id + row)).right);
+        for (const int browse : {select_py_file_id, select_icon_file_id, select_output_dir_id}) {
+            right = std::max(right, place_in(root, program->control(browse)).right);
         }
-        const RECT start = place_in(root, program->control(start_button_id));
+        const RECT start = place_in(root, program->control(start_packing_id));
         const layout::extent grid{
             static_cast<int>(right) + scale_for_dpi(layout::browse_padding.horizontal, c.dpi),
             static_cast<int>(start.bottom) + scale_for_dpi(layout::start_padding.vertical, c.dpi)};

@@ -1,9 +1,10 @@
 // The main window as it stands after start-up: title, size, texts, grid and tab order.
-#include "dpi_metrics.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
+#include "platform/dpi_metrics.h"
+#include "platform/text_conversion.h"
+#include "platform/text_metrics.h"
 #include "ui_driver.h"
-#include "wide_text.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -29,15 +30,17 @@ int centre_y(const RECT& r) {
 TEST(main_window, shows_its_title_texts_and_empty_fields) {
     EXPECT_EQ(text_of(window().root), to_utf16(text::window_title));
     EXPECT_EQ(text_of(window().root), L"Python \u8F6C EXE \u6253\u5305\u5668");
-    const std::array labels{text::py_file_label, text::icon_file_label, text::output_dir_label};
-    for (std::size_t row = 0; row < 3; ++row) {
-        EXPECT_EQ(text_of(window().labels[row]), to_utf16(labels[row]));
-        EXPECT_EQ(text_of(window().browse_buttons[row]), L"\u6D4F\u89C8");
+    const auto& w = window();
+    EXPECT_EQ(text_of(w.py_file_label), to_utf16(text::py_file_label));
+    EXPECT_EQ(text_of(w.icon_file_label), to_utf16(text::icon_file_label));
+    EXPECT_EQ(text_of(w.output_dir_label), to_utf16(text::output_dir_label));
+    for (const path_row_controls& row : path_rows_of(w)) {
+        EXPECT_EQ(text_of(row.browse), L"\u6D4F\u89C8");
     }
-    EXPECT_EQ(text_of(window().start_button), L"\u5F00\u59CB\u6253\u5305");
+    EXPECT_EQ(text_of(w.start_packing_button), L"\u5F00\u59CB\u6253\u5305");
     // Each test leaves the fields as it found them, so they are still empty here.
-    for (const HWND entry : window().entries) {
-        EXPECT_EQ(text_of(entry), L"");
+    for (const HWND path : {w.py_file_path, w.icon_file_path, w.output_dir_path}) {
+        EXPECT_EQ(text_of(path), L"");
     }
 }
 
@@ -57,13 +60,12 @@ TEST(main_window, opens_at_530_by_220_scaled_unless_its_grid_needs_more) {
     const auto& w = window();
     RECT client{};
     GetClientRect(w.root, &client);
-    std::array<RECT, 3> browse{};
-    for (std::size_t row = 0; row < 3; ++row) {
-        browse[row] = place_of(w.browse_buttons[row]);
-    }
+    const std::array<RECT, 3> browse{place_of(w.select_py_file_button),
+                                     place_of(w.select_icon_file_button),
+                                     place_of(w.select_output_dir_button)};
     const layout::extent wanted{px(layout::window_width), px(layout::window_height)};
     const layout::extent expected = layout::first_window_size(
-        wanted, grid_need(browse, place_of(w.start_button), dpi_of(w.root)));
+        wanted, grid_need(browse, place_of(w.start_packing_button), dpi_of(w.root)));
     EXPECT_EQ(client.right - client.left, expected.width);
     EXPECT_EQ(client.bottom - client.top, expected.height);
 }
@@ -75,8 +77,9 @@ TEST(main_window, clips_nothing) {
     RECT client{};
     GetClientRect(w.root, &client);
     for (const HWND control :
-         {w.labels[0], w.entries[0], w.browse_buttons[0], w.labels[1], w.entries[1],
-          w.browse_buttons[1], w.labels[2], w.entries[2], w.browse_buttons[2], w.start_button}) {
+         {w.py_file_label, w.py_file_path, w.select_py_file_button, w.icon_file_label,
+          w.icon_file_path, w.select_icon_file_button, w.output_dir_label, w.output_dir_path,
+          w.select_output_dir_button, w.start_packing_button}) {
         SCOPED_TRACE(to_utf8(text_of(control)));
         const RECT place = place_of(control);
         EXPECT_GE(place.left, client.left);
@@ -95,13 +98,14 @@ TEST(main_window, clips_nothing) {
 
 TEST(main_window, controls_sit_in_a_grid_with_padding_on_both_sides) {
     const auto& w = window();
+    const auto rows = path_rows_of(w);
     std::array<RECT, 3> label{}, entry{}, browse{};
-    for (std::size_t row = 0; row < 3; ++row) {
-        label[row] = place_of(w.labels[row]);
-        entry[row] = place_of(w.entries[row]);
-        browse[row] = place_of(w.browse_buttons[row]);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        label[row] = place_of(rows[row].label);
+        entry[row] = place_of(rows[row].path);
+        browse[row] = place_of(rows[row].browse);
     }
-    const RECT start = place_of(w.start_button);
+    const RECT start = place_of(w.start_packing_button);
 
     // Column 0 is as wide as its widest label and both paddings; labels hug its right edge.
     int widest_label = 0;
@@ -133,7 +137,7 @@ TEST(main_window, controls_sit_in_a_grid_with_padding_on_both_sides) {
 }
 
 TEST(main_window, entries_are_fifty_average_characters_wide) {
-    const HWND entry = window().entries[0];
+    const HWND entry = window().py_file_path;
     const auto font = reinterpret_cast<HFONT>(SendMessageW(entry, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     // The core's rule for the average character, on the Latin letters measured here in the
@@ -154,7 +158,7 @@ TEST(main_window, entries_are_fifty_average_characters_wide) {
     const int text_width = client.right - LOWORD(margins) - HIWORD(margins);
     EXPECT_EQ(text_width, 50 * average);
     // All three the same width; a text of 50 average letters fits without scrolling.
-    for (const HWND other : window().entries) {
+    for (const HWND other : {window().icon_file_path, window().output_dir_path}) {
         EXPECT_EQ(place_of(other).right - place_of(other).left,
                   place_of(entry).right - place_of(entry).left);
     }
@@ -166,7 +170,8 @@ TEST(main_window, every_control_uses_the_message_font) {
     ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
                                            dpi_of(window().root)));
     const auto& w = window();
-    for (const HWND control : {w.labels[0], w.entries[1], w.browse_buttons[2], w.start_button}) {
+    for (const HWND control :
+         {w.py_file_label, w.icon_file_path, w.select_output_dir_button, w.start_packing_button}) {
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr);
         LOGFONTW used{};
@@ -178,19 +183,20 @@ TEST(main_window, every_control_uses_the_message_font) {
 
 TEST(main_window, tab_order_is_creation_order_and_labels_name_their_fields) {
     const auto& w = window();
-    const std::array<HWND, 7> order{w.entries[0],        w.browse_buttons[0], w.entries[1],
-                                    w.browse_buttons[1], w.entries[2],        w.browse_buttons[2],
-                                    w.start_button};
+    const std::array<HWND, 7> order{w.py_file_path,        w.select_py_file_button,
+                                    w.icon_file_path,      w.select_icon_file_button,
+                                    w.output_dir_path,     w.select_output_dir_button,
+                                    w.start_packing_button};
     for (std::size_t index = 0; index < order.size(); ++index) {
         SCOPED_TRACE(index);
         EXPECT_NE(GetWindowLongPtrW(order[index], GWL_STYLE) & WS_TABSTOP, 0);
         EXPECT_EQ(GetNextDlgTabItem(w.root, order[index], FALSE),
                   order[(index + 1) % order.size()]);
     }
-    for (std::size_t row = 0; row < 3; ++row) {
+    for (const path_row_controls& row : path_rows_of(w)) {
         // A screen reader names an edit after the static text just before it.
-        EXPECT_EQ(GetWindow(w.labels[row], GW_HWNDNEXT), w.entries[row]);
-        EXPECT_EQ(GetWindowLongPtrW(w.labels[row], GWL_STYLE) & WS_TABSTOP, 0);
+        EXPECT_EQ(GetWindow(row.label, GW_HWNDNEXT), row.path);
+        EXPECT_EQ(GetWindowLongPtrW(row.label, GWL_STYLE) & WS_TABSTOP, 0);
     }
 }
 
@@ -213,17 +219,17 @@ TEST(main_window, follows_a_change_of_dpi) {
     ASSERT_TRUE(
         SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, larger));
     LOGFONTW used{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.entries[0], WM_GETFONT, 0, 0)), sizeof(used),
-               &used);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.py_file_path, WM_GETFONT, 0, 0)),
+               sizeof(used), &used);
     EXPECT_EQ(used.lfHeight, metrics.lfMessageFont.lfHeight);
     // The paddings grow with the DPI: 10 becomes 15 at one and a half times 96.
     int widest_label = 0;
-    for (const HWND label : w.labels) {
+    for (const HWND label : {w.py_file_label, w.icon_file_label, w.output_dir_label}) {
         widest_label = std::max<int>(widest_label, place_of(label).right - place_of(label).left);
     }
-    EXPECT_EQ(place_of(w.entries[0]).left, widest_label + 2 * scale_for_dpi(10, larger));
-    EXPECT_EQ(place_of(w.browse_buttons[0]).left,
-              place_of(w.entries[0]).right + scale_for_dpi(10, larger));
+    EXPECT_EQ(place_of(w.py_file_path).left, widest_label + 2 * scale_for_dpi(10, larger));
+    EXPECT_EQ(place_of(w.select_py_file_button).left,
+              place_of(w.py_file_path).right + scale_for_dpi(10, larger));
     // (The window takes the suggested rectangle; its frame stays at the real DPI here, so its
     // client size at the made-up DPI is not checked.)
 
@@ -231,8 +237,8 @@ TEST(main_window, follows_a_change_of_dpi) {
     RECT client{};
     GetClientRect(w.root, &client);
     EXPECT_EQ(client.right, scale_for_dpi(layout::window_width, before));
-    EXPECT_EQ(place_of(w.browse_buttons[0]).left,
-              place_of(w.entries[0]).right + scale_for_dpi(10, before));
+    EXPECT_EQ(place_of(w.select_py_file_button).left,
+              place_of(w.py_file_path).right + scale_for_dpi(10, before));
 }
 
 } // namespace

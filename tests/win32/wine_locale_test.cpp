@@ -1,7 +1,7 @@
 // Each Windows suite runs in the locale its ctest entry asks for (EXE_PACKER_EXPECTED_CODE_PAGE):
 // a suite meant for Chinese users that quietly ran in English would prove nothing for them.
+#include "platform/text_conversion.h"
 #include "test_environment.h"
-#include "wide_text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

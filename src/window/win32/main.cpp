@@ -1,6 +1,6 @@
 // exe-packer for Windows: the main window and its event loop.
-#include "com_apartment.h"
-#include "main_window.h"
+#include "platform/com_apartment.h"
+#include "window/main_window.h"
 
 #include <windows.h>
 

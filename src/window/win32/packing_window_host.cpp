@@ -1,17 +1,17 @@
 #include "packing_window_host.h"
 
-#include "attention.h"
-#include "child_run.h"
-#include "message_boxes.h"
-#include "path_field.h"
+#include "boxes/message_boxes.h"
+#include "child_run/child_run.h"
+#include "window/attention.h"
+#include "window/path_field.h"
 
 namespace exe_packer::win32 {
 
 packing_fields packing_window_host::read_fields() {
     packing_fields fields;
-    fields.py_file = read_path(controls_.entries[0]);
-    fields.icon_file = read_path(controls_.entries[1]);
-    fields.output_dir = read_path(controls_.entries[2]);
+    fields.py_file = read_path(controls_.py_file_path);
+    fields.icon_file = read_path(controls_.icon_file_path);
+    fields.output_dir = read_path(controls_.output_dir_path);
     return fields;
 }
 

@@ -1,8 +1,8 @@
 // The packing flow's view of the main window: its fields, its child runs and its boxes.
 #pragma once
 
-#include "main_window.h"
 #include "packaging/packing_host.h"
+#include "window/main_window.h"
 
 namespace exe_packer::win32 {
 

@@ -1,0 +1,226 @@
+#include "boxes/text_view.h"
+
+#include "boxes/text_view_state.h"
+#include "platform/system_failure.h"
+
+#include <algorithm>
+#include <memory>
+#include <windowsx.h>
+
+namespace exe_packer::win32 {
+namespace {
+
+using namespace text_view_detail;
+
+constexpr UINT set_text_message = WM_USER + 0x100;
+constexpr UINT line_count_message = WM_USER + 0x101;
+constexpr UINT top_line_message = WM_USER + 0x102;
+
+view_state* state_of(HWND view) {
+    return reinterpret_cast<view_state*>(GetWindowLongPtrW(view, GWLP_USERDATA));
+}
+
+POINT point_of(LPARAM lparam) {
+    return POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+}
+
+LRESULT copy_text(const view_state& state, WPARAM capacity, LPARAM buffer) {
+    if (capacity == 0 || buffer == 0) {
+        return 0;
+    }
+    const std::size_t count = std::min<std::size_t>(capacity - 1, state.lines.text().size());
+    auto* target = reinterpret_cast<wchar_t*>(buffer);
+    std::copy_n(state.lines.text().data(), count, target);
+    target[count] = L'\0';
+    return static_cast<LRESULT>(count);
+}
+
+void show_text(HWND view, view_state& state, std::wstring_view text) {
+    state.lines = text_lines(text);
+    state.top = 0;
+    state.left = 0;
+    state.anchor = state.caret = 0;
+    if (state.font != nullptr) {
+        measure_font(view, state);
+    }
+    update_scroll_bars(view, state);
+    InvalidateRect(view, nullptr, FALSE);
+}
+
+// EM_GETSEL as an edit control answers it.
+LRESULT get_selection(const view_state& state, WPARAM start, LPARAM end) {
+    const auto [from, to] = selection(state);
+    if (start != 0) {
+        *reinterpret_cast<DWORD*>(start) = static_cast<DWORD>(from);
+    }
+    if (end != 0) {
+        *reinterpret_cast<DWORD*>(end) = static_cast<DWORD>(to);
+    }
+    return from > 0xFFFF || to > 0xFFFF ? -1 : MAKELRESULT(from, to);
+}
+
+// EM_SETSEL as an edit control takes it: a start of -1 drops the selection, an end of -1 means
+// the end of the text.
+void select_range(HWND view, view_state& state, WPARAM start_position, LPARAM end_position) {
+    const auto start = static_cast<INT_PTR>(start_position);
+    if (start < 0) {
+        set_selection(view, state, state.caret, state.caret);
+    } else {
+        const std::size_t end =
+            end_position < 0 ? state.lines.text().size() : static_cast<std::size_t>(end_position);
+        set_selection(view, state, static_cast<std::size_t>(start), end);
+    }
+}
+
+LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case set_text_message:
+        show_text(view, state, *reinterpret_cast<const std::wstring_view*>(lparam));
+        return 0;
+    case line_count_message:
+        return static_cast<LRESULT>(state.lines.count());
+    case top_line_message:
+        return static_cast<LRESULT>(state.top);
+    case WM_SETFONT:
+        state.font = reinterpret_cast<HFONT>(wparam);
+        measure_font(view, state);
+        update_scroll_bars(view, state);
+        if (LOWORD(lparam) != 0) {
+            InvalidateRect(view, nullptr, FALSE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(state.font);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(state.lines.text().size());
+    case WM_GETTEXT:
+        return copy_text(state, wparam, lparam);
+    case WM_SETTEXT:
+        return FALSE; // the text comes with set_text_view_text, which does not copy it
+    case EM_GETSEL:
+        return get_selection(state, wparam, lparam);
+    case EM_SETSEL:
+        select_range(view, state, wparam, lparam);
+        return 0;
+    case WM_COPY:
+        copy_selection(view, state);
+        return 0;
+    case WM_GETDLGCODE:
+        // Arrows and characters come here; Enter, Esc and Tab stay with the dialog.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_CHAR:
+        if (wparam == 0x03) { // Ctrl+C
+            copy_selection(view, state);
+        } else if (wparam == 0x01) { // Ctrl+A
+            set_selection(view, state, 0, state.lines.text().size());
+        }
+        return 0;
+    case WM_KEYDOWN:
+        on_key(view, state, wparam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        on_wheel(view, state, GET_WHEEL_DELTA_WPARAM(wparam));
+        return 0;
+    case WM_VSCROLL:
+        on_scroll(view, state, SB_VERT, wparam);
+        return 0;
+    case WM_HSCROLL:
+        on_scroll(view, state, SB_HORZ, wparam);
+        return 0;
+    case WM_SETFOCUS:
+        on_set_focus(view, state);
+        return 0;
+    case WM_KILLFOCUS:
+        on_kill_focus(state);
+        return 0;
+    case WM_LBUTTONDOWN:
+        on_button_down(view, state, wparam, point_of(lparam));
+        return 0;
+    case WM_MOUSEMOVE:
+        on_mouse_move(view, state, point_of(lparam));
+        return 0;
+    case WM_TIMER:
+        on_timer(view, state, wparam);
+        return 0;
+    case WM_LBUTTONUP:
+        on_button_up(view, state, point_of(lparam));
+        return 0;
+    case WM_CAPTURECHANGED:
+        on_capture_changed(view, state);
+        return 0;
+    case WM_SIZE:
+        update_scroll_bars(view, state);
+        InvalidateRect(view, nullptr, FALSE);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the paint covers all of it
+    case WM_PAINT:
+        paint(view, state);
+        return 0;
+    default:
+        return DefWindowProcW(view, message, wparam, lparam);
+    }
+}
+
+LRESULT CALLBACK view_procedure(HWND view, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        // Owned by the window from here on and freed at WM_NCDESTROY.
+        SetWindowLongPtrW(view, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(std::make_unique<view_state>().release()));
+        return DefWindowProcW(view, message, wparam, lparam);
+    }
+    if (message == WM_NCDESTROY) {
+        const std::unique_ptr<view_state> owned(state_of(view));
+        SetWindowLongPtrW(view, GWLP_USERDATA, 0);
+        return DefWindowProcW(view, message, wparam, lparam);
+    }
+    view_state* state = state_of(view);
+    if (state == nullptr) {
+        return DefWindowProcW(view, message, wparam, lparam);
+    }
+    try {
+        return handle(view, *state, message, wparam, lparam);
+    } catch (const std::exception&) {
+        // A window procedure must not throw through the system's code; a failed paint or
+        // measurement leaves the view as it was, and the user hears that something failed.
+        MessageBeep(MB_ICONWARNING);
+        if (message == WM_PAINT) {
+            ValidateRect(view, nullptr);
+        }
+        return 0;
+    }
+}
+
+} // namespace
+
+void register_text_view_class() {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof(window_class);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (GetClassInfoExW(instance, text_view_class, &window_class) != FALSE) {
+        return;
+    }
+    window_class = WNDCLASSEXW{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = view_procedure;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+    window_class.lpszClassName = text_view_class;
+    if (RegisterClassExW(&window_class) == 0) {
+        throw system_failure(GetLastError());
+    }
+}
+
+void set_text_view_text(HWND view, std::wstring_view text) {
+    SendMessageW(view, set_text_message, 0, reinterpret_cast<LPARAM>(&text));
+}
+
+std::size_t text_view_line_count(HWND view) {
+    return static_cast<std::size_t>(SendMessageW(view, line_count_message, 0, 0));
+}
+
+std::size_t text_view_top_line(HWND view) {
+    return static_cast<std::size_t>(SendMessageW(view, top_line_message, 0, 0));
+}
+
+} // namespace exe_packer::win32

@@ -1,0 +1,407 @@
+#include "window/main_window.h"
+
+#include "packaging/texts.h"
+#include "packaging/window_layout.h"
+#include "platform/dpi_metrics.h"
+#include "platform/message_font.h"
+#include "platform/system_failure.h"
+#include "platform/text_conversion.h"
+#include "platform/text_metrics.h"
+#include "platform/unique_handle.h"
+#include "window/busy_window.h"
+#include "window/close_request.h"
+#include "window/file_drop.h"
+#include "window/grid_layout.h"
+#include "window/window_actions.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace exe_packer::win32 {
+namespace {
+
+constexpr DWORD root_style = WS_OVERLAPPEDWINDOW;
+constexpr DWORD root_extended_style = 0;
+
+struct window_state {
+    main_window_controls controls;
+    unique_font font;
+    UINT dpi = USER_DEFAULT_SCREEN_DPI;
+    HWND last_focus = nullptr;
+    std::unique_ptr<file_drop> drop; // revoked in WM_DESTROY, while root still exists
+    layout::extent grid_size{};      // what the grid needs, at dpi
+    bool in_action = false;          // a button's action is running
+    bool owned_by_window = false;    // freed in WM_NCDESTROY
+};
+
+// Marks the time a button's action runs: a request to close the window meanwhile waits for
+// its end, so that the window is never destroyed under the action's feet.
+class action_scope {
+public:
+    explicit action_scope(window_state& state) : state_(state) { state_.in_action = true; }
+    action_scope(const action_scope&) = delete;
+    action_scope& operator=(const action_scope&) = delete;
+    ~action_scope() {
+        state_.in_action = false;
+        if (close_requested(state_.controls.root)) {
+            PostMessageW(state_.controls.root, WM_CLOSE, 0, 0);
+        }
+    }
+
+private:
+    window_state& state_;
+};
+
+window_state* state_of(HWND root) {
+    return reinterpret_cast<window_state*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+}
+
+HWND make_child(HWND root, const wchar_t* window_class, std::string_view text, DWORD style,
+                DWORD extended_style, int id) {
+    const std::wstring wide = to_utf16(text);
+    HWND child = CreateWindowExW(
+        extended_style, window_class, wide.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, root,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    if (child == nullptr) {
+        throw system_failure(GetLastError());
+    }
+    return child;
+}
+
+// Creates a path row's label, field and browse button, in this order.
+path_row_controls make_path_row(HWND root, const layout::path_row& row, int path_id,
+                                int browse_id) {
+    path_row_controls made;
+    made.label = make_child(root, L"STATIC", row.label, SS_RIGHT | SS_NOPREFIX, 0, -1);
+    made.path =
+        make_child(root, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, path_id);
+    made.browse =
+        make_child(root, L"BUTTON", text::browse_button, BS_PUSHBUTTON | WS_TABSTOP, 0, browse_id);
+    return made;
+}
+
+// In creation order, which is also the tab order: row by row its label, its field and its
+// browse button, then the start button.
+void create_controls(window_state& state) {
+    main_window_controls& controls = state.controls;
+    const HWND root = controls.root;
+    const path_row_controls py_file =
+        make_path_row(root, layout::path_rows[0], py_file_path_id, select_py_file_id);
+    controls.py_file_label = py_file.label;
+    controls.py_file_path = py_file.path;
+    controls.select_py_file_button = py_file.browse;
+    const path_row_controls icon_file =
+        make_path_row(root, layout::path_rows[1], icon_file_path_id, select_icon_file_id);
+    controls.icon_file_label = icon_file.label;
+    controls.icon_file_path = icon_file.path;
+    controls.select_icon_file_button = icon_file.browse;
+    const path_row_controls output_dir =
+        make_path_row(root, layout::path_rows[2], output_dir_path_id, select_output_dir_id);
+    controls.output_dir_label = output_dir.label;
+    controls.output_dir_path = output_dir.path;
+    controls.select_output_dir_button = output_dir.browse;
+    controls.start_packing_button = make_child(root, L"BUTTON", text::start_button,
+                                               BS_PUSHBUTTON | WS_TABSTOP, 0, start_packing_id);
+}
+
+std::array<HWND, 10> all_controls(const main_window_controls& controls) {
+    return {
+        controls.py_file_label,       controls.py_file_path,    controls.select_py_file_button,
+        controls.icon_file_label,     controls.icon_file_path,  controls.select_icon_file_button,
+        controls.output_dir_label,    controls.output_dir_path, controls.select_output_dir_button,
+        controls.start_packing_button};
+}
+
+widget_size label_size(HWND label, HFONT font) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
+    const SIZE extent = text_extent_of(label, font, text.c_str());
+    return {extent.cx, extent.cy};
+}
+
+// 50 average characters of the font, plus the edit's margins and its sunken border.
+widget_size entry_size(HWND entry, HFONT font, const TEXTMETRICW& metrics, UINT dpi) {
+    const auto margins = static_cast<DWORD>(SendMessageW(entry, EM_GETMARGINS, 0, 0));
+    const int border_width = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+    const int border_height = 2 * GetSystemMetricsForDpi(SM_CYEDGE, dpi);
+    const int width = layout::entry_width_in_characters * average_character_width(entry, font) +
+                      LOWORD(margins) + HIWORD(margins) + border_width;
+    return {width, metrics.tmHeight + scale_for_dpi(4, dpi) + border_height};
+}
+
+widget_size button_size(HWND button, HFONT font, const TEXTMETRICW& metrics, UINT dpi) {
+    const widget_size text = label_size(button, font);
+    return {text.width + scale_for_dpi(24, dpi), metrics.tmHeight + scale_for_dpi(10, dpi)};
+}
+
+grid_cell cell_for(widget_size size, const layout::cell_padding& padding, UINT dpi) {
+    return {size, scale_for_dpi(padding.horizontal, dpi), scale_for_dpi(padding.vertical, dpi),
+            padding.alignment};
+}
+
+void lay_out(window_state& state) {
+    const main_window_controls& controls = state.controls;
+    const HFONT font = state.font.get();
+    for (const HWND control : all_controls(controls)) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    const TEXTMETRICW metrics = text_metrics_of(controls.root, font);
+
+    const std::array<path_row_controls, 3> rows = path_rows_of(controls);
+    grid_cells cells{};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        cells[row][0] =
+            cell_for(label_size(rows[row].label, font), layout::label_padding, state.dpi);
+        cells[row][1] = cell_for(entry_size(rows[row].path, font, metrics, state.dpi),
+                                 layout::entry_padding, state.dpi);
+        cells[row][2] = cell_for(button_size(rows[row].browse, font, metrics, state.dpi),
+                                 layout::browse_padding, state.dpi);
+    }
+    cells[layout::start_button_row][layout::start_button_column] =
+        cell_for(button_size(controls.start_packing_button, font, metrics, state.dpi),
+                 layout::start_padding, state.dpi);
+
+    const placed_grid grid = place_in_grid(cells);
+    const grid_places& places = grid.places;
+    state.grid_size = grid.size;
+    const auto place = [](HWND control, const std::optional<widget_place>& where) {
+        MoveWindow(control, where->x, where->y, where->width, where->height, TRUE);
+    };
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        place(rows[row].label, places[row][0]);
+        place(rows[row].path, places[row][1]);
+        place(rows[row].browse, places[row][2]);
+    }
+    place(controls.start_packing_button,
+          places[layout::start_button_row][layout::start_button_column]);
+}
+
+// The client size the window is meant to have at dpi: 530 by 220, scaled.
+layout::extent wanted_client_size(UINT dpi) {
+    return {scale_for_dpi(layout::window_width, dpi), scale_for_dpi(layout::window_height, dpi)};
+}
+
+// The outer size whose client area is client at dpi.
+SIZE outer_size(layout::extent client, UINT dpi) {
+    RECT bounds{0, 0, client.width, client.height};
+    AdjustWindowRectExForDpi(&bounds, root_style, FALSE, root_extended_style, dpi);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+void on_command(window_state& state, int id) {
+    const main_window_controls& controls = state.controls;
+    if (!IsWindowEnabled(controls.root)) {
+        // A click that reaches a disabled window (posted to a button, say) does nothing.
+        return;
+    }
+    const action_scope action(state);
+    switch (id) {
+    case select_py_file_id:
+        select_py_file(controls);
+        break;
+    case select_icon_file_id:
+        select_icon_file(controls);
+        break;
+    case select_output_dir_id:
+        select_output_dir(controls);
+        break;
+    case start_packing_id:
+        start_packing(controls);
+        break;
+    default:
+        break;
+    }
+}
+
+void on_dpi_changed(window_state& state, UINT dpi, const RECT& suggested) {
+    state.dpi = dpi;
+    state.font = create_message_font(dpi);
+    lay_out(state);
+    // Where the system suggests, as large as it suggests, unless the grid needs more.
+    const SIZE needed = outer_size(state.grid_size, dpi);
+    SetWindowPos(state.controls.root, nullptr, suggested.left, suggested.top,
+                 std::max<int>(suggested.right - suggested.left, needed.cx),
+                 std::max<int>(suggested.bottom - suggested.top, needed.cy),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Focus goes back to the control that had it, as in a dialog.
+void on_activate(window_state& state, bool active) {
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(state.controls.root, focus)) {
+            state.last_focus = focus;
+        }
+        return;
+    }
+    SetFocus(state.last_focus != nullptr ? state.last_focus : state.controls.py_file_path);
+}
+
+// A window that cannot take drops still does all the rest; a debugger says why.
+void accept_file_drops(window_state& state) {
+    try {
+        state.drop = std::make_unique<file_drop>(state.controls);
+    } catch (const std::exception& failure) {
+        OutputDebugStringW(to_utf16(failure.what()).c_str());
+    }
+}
+
+LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* state = static_cast<window_state*>(
+            reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+        state->controls.root = root;
+        SetWindowLongPtrW(root, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+        return DefWindowProcW(root, message, wparam, lparam);
+    }
+    window_state* state = state_of(root);
+    if (state == nullptr) {
+        return DefWindowProcW(root, message, wparam, lparam);
+    }
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wparam) == BN_CLICKED && lparam != 0) {
+            on_command(*state, LOWORD(wparam));
+        }
+        return 0;
+    case WM_ACTIVATE:
+        on_activate(*state, LOWORD(wparam) != WA_INACTIVE);
+        return 0;
+    case WM_SETCURSOR:
+        if (is_busy(root)) {
+            if (is_close_button_press(root, lparam)) {
+                request_close(root);
+            }
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    case WM_CLOSE:
+        // The close button, Alt+F4, the taskbar or Task Manager. During an action the request
+        // is kept: a run of the tool ends at once, and the window closes once the action is
+        // over; otherwise the window closes now.
+        if (state->in_action) {
+            request_close(root);
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        // The system would not close a window that is disabled during a run.
+        if ((wparam & 0xFFF0) == SC_CLOSE && state->in_action) {
+            request_close(root);
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED:
+        try {
+            on_dpi_changed(*state, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        } catch (const std::exception& failure) {
+            // The window keeps its old font and places; say why for a debugger.
+            OutputDebugStringW(to_utf16(failure.what()).c_str());
+        }
+        return 0;
+    case WM_DESTROY:
+        state->drop.reset();
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY: {
+        // Freed with the window once create_main_window has handed it over; before that (a
+        // window that failed to be created) create_main_window still owns it.
+        SetWindowLongPtrW(root, GWLP_USERDATA, 0);
+        forget_close_request(root);
+        if (state->owned_by_window) {
+            const std::unique_ptr<window_state> owner(state);
+        }
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(root, message, wparam, lparam);
+}
+
+void register_window_class(HINSTANCE instance) {
+    WNDCLASSEXW window_class{};
+    if (GetClassInfoExW(instance, root_class_name, &window_class)) {
+        return;
+    }
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = root_procedure;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    window_class.lpszClassName = root_class_name;
+    if (RegisterClassExW(&window_class) == 0) {
+        throw system_failure(GetLastError());
+    }
+}
+
+} // namespace
+
+std::array<path_row_controls, 3> path_rows_of(const main_window_controls& controls) {
+    return {
+        {{controls.py_file_label, controls.py_file_path, controls.select_py_file_button},
+         {controls.icon_file_label, controls.icon_file_path, controls.select_icon_file_button},
+         {controls.output_dir_label, controls.output_dir_path, controls.select_output_dir_button}}};
+}
+
+HWND create_main_window(HINSTANCE instance) {
+    register_window_class(instance);
+    auto state = std::make_unique<window_state>();
+    state->dpi = dpi_of(nullptr);
+    const SIZE size = outer_size(wanted_client_size(state->dpi), state->dpi);
+    const std::wstring title = to_utf16(text::window_title);
+    window_state* owned = state.get();
+    HWND root = CreateWindowExW(root_extended_style, root_class_name, title.c_str(), root_style,
+                                CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
+                                instance, owned);
+    if (root == nullptr) {
+        throw system_failure(GetLastError());
+    }
+    owned->owned_by_window = true;
+    static_cast<void>(state.release()); // the window owns it now, until WM_NCDESTROY
+    try {
+        create_controls(*owned);
+        owned->dpi = dpi_of(root);
+        owned->font = create_message_font(owned->dpi);
+        lay_out(*owned);
+        // The wanted size, or larger where a font or a language needs more room, so that no
+        // control lies outside the window when it opens.
+        const SIZE actual =
+            outer_size(layout::first_window_size(wanted_client_size(owned->dpi), owned->grid_size),
+                       owned->dpi);
+        SetWindowPos(root, nullptr, 0, 0, actual.cx, actual.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        accept_file_drops(*owned);
+    } catch (...) {
+        DestroyWindow(root);
+        throw;
+    }
+    return root;
+}
+
+main_window_controls controls_of(HWND root) {
+    const window_state* state = state_of(root);
+    return state != nullptr ? state->controls : main_window_controls{};
+}
+
+int run_message_loop(HWND root) {
+    MSG message{};
+    for (;;) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            return static_cast<int>(message.wParam);
+        }
+        if (got == -1) {
+            throw system_failure(GetLastError());
+        }
+        if (IsWindow(root) && IsDialogMessageW(root, &message)) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+} // namespace exe_packer::win32

@@ -1,0 +1,80 @@
+#include "window/window_actions.h"
+
+#include "boxes/message_boxes.h"
+#include "packaging/outcome.h"
+#include "packaging/start_packing.h"
+#include "packaging/window_layout.h"
+#include "packing_window_host.h"
+#include "platform/system_failure.h"
+#include "platform/text_conversion.h"
+#include "window/path_field.h"
+#include "window/path_picker.h"
+
+#include <exception>
+
+namespace exe_packer::win32 {
+namespace {
+
+// The plainest box there is, for when the program's own way of showing a box has failed.
+void show_plainest_box(HWND root, const box& error) {
+    const std::wstring title = to_utf16(error.title);
+    const std::wstring message = to_utf16(error.message);
+    if (MessageBoxW(root, message.c_str(), title.c_str(), MB_ICONERROR | MB_OK) == 0) {
+        OutputDebugStringW(message.c_str());
+    }
+}
+
+// A failure the user is told of in the error box: 发生错误： and its description.
+void show_error_box(HWND root, std::string_view description) {
+    const box error = unexpected_error_box(description);
+    try {
+        show_box(root, error.kind, error.title, error.message);
+    } catch (const std::exception& failure) {
+        OutputDebugStringW(to_utf16(failure.what()).c_str());
+        show_plainest_box(root, error);
+    }
+}
+
+// The chosen path replaces the field's whole text. A picker that was cancelled, or that could
+// not be opened, leaves the field as it was: what the user typed is never lost to a stray click.
+// One that could not be opened says why in the error box.
+void select_path(const main_window_controls& controls, HWND path_field,
+                 const layout::path_row& row) {
+    try {
+        const picked_path picked = pick_path(controls.root, row);
+        if (picked.status == S_OK) {
+            store_path(path_field, picked.path);
+        } else if (picked.status != HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+            show_error_box(controls.root, describe_system_error(static_cast<DWORD>(picked.status)));
+        }
+    } catch (const std::exception& failure) {
+        // Out of memory before any box was up, most likely; no exception leaves the window.
+        show_error_box(controls.root, failure.what());
+    }
+}
+
+} // namespace
+
+void select_py_file(const main_window_controls& controls) {
+    select_path(controls, controls.py_file_path, layout::path_rows[0]);
+}
+
+void select_icon_file(const main_window_controls& controls) {
+    select_path(controls, controls.icon_file_path, layout::path_rows[1]);
+}
+
+void select_output_dir(const main_window_controls& controls) {
+    select_path(controls, controls.output_dir_path, layout::path_rows[2]);
+}
+
+void start_packing(const main_window_controls& controls) {
+    packing_window_host host(controls);
+    try {
+        exe_packer::start_packing(host);
+    } catch (const std::exception& failure) {
+        // Even the error box failed; one more try with the plainest box there is.
+        show_plainest_box(controls.root, unexpected_error_box(failure.what()));
+    }
+}
+
+} // namespace exe_packer::win32

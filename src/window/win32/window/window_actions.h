@@ -1,0 +1,18 @@
+// What the buttons of the main window do.
+#pragma once
+
+#include "window/main_window.h"
+
+namespace exe_packer::win32 {
+
+// The browse buttons: the row's picker, modal over root. The chosen path replaces the field's
+// whole text; a cancelled picker changes nothing; one that cannot be opened leaves the field
+// as it was and says why in the error box.
+void select_py_file(const main_window_controls& controls);
+void select_icon_file(const main_window_controls& controls);
+void select_output_dir(const main_window_controls& controls);
+
+// The start button: the packing flow of the core, run against this window.
+void start_packing(const main_window_controls& controls);
+
+} // namespace exe_packer::win32
