@@ -73,6 +73,18 @@ sequence_read read_sequence(std::string_view bytes) {
     return {taken, taken == shape.length};
 }
 
+// Appends the sequence that starts bytes, or U+FFFD for an ill-formed one; returns how many
+// bytes it took.
+std::size_t append_repaired_sequence(std::string& text, std::string_view bytes) {
+    const sequence_read sequence = read_sequence(bytes);
+    if (sequence.well_formed) {
+        text.append(bytes.substr(0, sequence.length));
+    } else {
+        text.append(replacement_character);
+    }
+    return sequence.length;
+}
+
 } // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
@@ -108,13 +120,7 @@ std::string to_valid_utf8(std::string_view bytes) {
             ++at;
             continue;
         }
-        const sequence_read sequence = read_sequence(bytes.substr(at));
-        if (sequence.well_formed) {
-            text.append(bytes.substr(at, sequence.length));
-        } else {
-            text.append(replacement_character);
-        }
-        at += sequence.length;
+        at += append_repaired_sequence(text, bytes.substr(at));
     }
     return text;
 }
@@ -150,13 +156,7 @@ void append_display_text(std::string& text, std::string_view bytes) {
             text.push_back(c);
             ++at;
         } else {
-            const sequence_read sequence = read_sequence(bytes.substr(at));
-            if (sequence.well_formed) {
-                text.append(bytes.substr(at, sequence.length));
-            } else {
-                text.append(replacement_character);
-            }
-            at += sequence.length;
+            at += append_repaired_sequence(text, bytes.substr(at));
         }
     }
 }
