@@ -1,5 +1,5 @@
-// The message boxes on their own: kinds, Ctrl+C, the scrolling box's heading, keys and size, the
-// toolkit's button in the user's language, and the decoding of the tool's standard error
+// The message boxes on their own: kinds, what Ctrl+C copies, the scrolling box's heading, keys and
+// size, the toolkit's button in the user's language, and the decoding of the tool's standard error
 // before it reaches a box.
 #include "boxes/message_boxes.h"
 #include "platform/system_encoding.h"
@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -32,6 +33,19 @@ void show_message_box(QWidget& root, box_kind kind, const QString& title, const 
 
 bool chinese_locale() {
     return QLocale::system().language() == QLocale::Chinese;
+}
+
+// The text of a box's one button, as Qt shows it in the user's language.
+QString ok_button() {
+    return chinese_locale() ? QStringLiteral("确定") : QStringLiteral("OK");
+}
+
+// The whole box as Ctrl+C copies it: the form in which the standard message box of Windows
+// copies itself, with the title, the message and the button between lines of dashes.
+QString copy_form(const QString& title, const QString& message) {
+    const QString rule = QStringLiteral("---------------------------\n");
+    return rule + title + u'\n' + rule + message + u'\n' + rule + ok_button() +
+           QStringLiteral("   \n") + rule;
 }
 
 // The part of the scrolling box's text area that is in view, as block numbers.
@@ -113,13 +127,13 @@ private Q_SLOTS:
         QVERIFY(boxes[0].modal);
     }
 
-    void ctrl_c_copies_the_whole_message_data() {
+    void ctrl_c_copies_the_whole_box_data() {
         QTest::addColumn<QString>("message");
         QTest::newRow("ordinary box") << QStringLiteral("打包失败！\nERROR: one line");
         QTest::newRow("scrolling box") << many_lines(200);
     }
 
-    void ctrl_c_copies_the_whole_message() {
+    void ctrl_c_copies_the_whole_box() {
         QFETCH(QString, message);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QString copied_with_button_focus;
@@ -138,10 +152,62 @@ private Q_SLOTS:
                     QVERIFY(!text->textCursor().hasSelection());
                 }
             });
-        QCOMPARE(copied_with_button_focus, message);
+        QCOMPARE(copied_with_button_focus, copy_form(QStringLiteral("错误"), message));
         if (message.count(QLatin1Char('\n')) > 50) {
-            QCOMPARE(copied_with_text_focus, message);
+            QCOMPARE(copied_with_text_focus, copy_form(QStringLiteral("错误"), message));
         }
+    }
+
+    void ctrl_c_copies_the_selection_of_the_report_data() {
+        QTest::addColumn<int>("lines_down");
+        QTest::addColumn<int>("characters_right");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("part of the first line") << 0 << 12 << QStringLiteral("第 1 行: build");
+        QTest::newRow("across two line ends")
+            << 2 << 3
+            << QStringLiteral("第 1 行: building part 1 <of> the program & more\n"
+                              "第 2 行: building part 2 <of> the program & more\n第 3");
+    }
+
+    void ctrl_c_copies_the_selection_of_the_report() {
+        QFETCH(int, lines_down);
+        QFETCH(int, characters_right);
+        QFETCH(QString, selected);
+        QString copied_with_text_focus;
+        QString copied_with_button_focus;
+        const auto boxes = boxes_shown_by(
+            [&] {
+                show_message_box(*root_, box_kind::error, QStringLiteral("错误"), many_lines(100));
+            },
+            [&](QWidget& box, const shown_box&) {
+                auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"));
+                QVERIFY(text != nullptr);
+                // Into the report, to its first line, and the selection made with the keys.
+                QTest::mouseClick(text->viewport(), Qt::LeftButton, {},
+                                  text->viewport()->rect().center());
+                QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+                for (int line = 0; line < lines_down; ++line) {
+                    QTest::keyClick(text, Qt::Key_Down, Qt::ShiftModifier);
+                }
+                for (int character = 0; character < characters_right; ++character) {
+                    QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+                }
+                QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+                QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+                copied_with_text_focus = QGuiApplication::clipboard()->text();
+
+                // The selection is what counts, wherever the focus is.
+                auto* ok = box.findChild<QPushButton*>();
+                QVERIFY(ok != nullptr);
+                ok->setFocus();
+                QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+                QTest::keyClick(ok, Qt::Key_C, Qt::ControlModifier);
+                copied_with_button_focus = QGuiApplication::clipboard()->text();
+            });
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QVERIFY(boxes[0].scrolling);
+        QCOMPARE(copied_with_text_focus, selected);
+        QCOMPARE(copied_with_button_focus, selected);
     }
 
     void enter_and_esc_close_the_scrolling_box_data() {
@@ -247,13 +313,6 @@ private Q_SLOTS:
         QCOMPARE(standard_error_to_utf8(bytes.toStdString(), "UTF-8"), bytes.toStdString());
     }
 
-    void system_descriptions_are_utf8_in_any_locale() {
-        // The C library's words for ENOENT, in the locale's language, but always as UTF-8.
-        QCOMPARE(QString::fromStdString(exe_packer::qt::system_description(ENOENT)),
-                 chinese_locale() ? QStringLiteral("没有那个文件或目录")
-                                  : QStringLiteral("No such file or directory"));
-    }
-
     void boxes_speak_the_users_language_data() {
         QTest::addColumn<int>("lines");
         QTest::newRow("ordinary box") << 1;
@@ -327,7 +386,8 @@ private Q_SLOTS:
         QVERIFY(at_open.first > 0);
         QCOMPARE(after_ctrl_home.first, 0);
         QCOMPARE(after_scroll_bar_home.first, 0);
-        QCOMPARE(copied, message);
+        // Nothing was selected on the way: the whole box.
+        QCOMPARE(copied, copy_form(QStringLiteral("错误"), message));
     }
 
 private:

@@ -1,5 +1,9 @@
-// The start button through the real window: the checks, the argument vector the tool receives,
-// the result boxes, and a window that takes no input while the tool runs.
+// The start button through the real window: the fields as the contract table types them and
+// the argument vector the tool receives, a report in the locale's encoding, a tool that cannot
+// be started, and a window that takes no input while the tool runs. What the tool does and the
+// box that follows are the fault table's (faults/fault_table_test.cpp).
+#include "contract_cases.h"
+#include "packaging/system_error.h"
 #include "platform/toolkit_translations.h"
 #include "process_watch.h"
 #include "stand_in.h"
@@ -10,14 +14,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSignalSpy>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <cstring>
 #include <functional>
 #include <langinfo.h>
 #include <memory>
@@ -35,11 +38,8 @@ QByteArray locale_codeset() {
     return {::nl_langinfo(CODESET)};
 }
 
-// The system's description of an error, as the C library words it in the test's locale.
-QString description_of(int error) {
-    QStringDecoder decoder(locale_codeset().constData());
-    return decoder.isValid() ? decoder.decode(QByteArray(std::strerror(error)))
-                             : QString::fromUtf8(std::strerror(error));
+bool chinese_locale() {
+    return QLocale::system().language() == QLocale::Chinese;
 }
 
 class paint_counter final : public QObject {
@@ -84,155 +84,77 @@ private Q_SLOTS:
         tool_.reset();
     }
 
-    void missing_fields_warn_and_start_nothing_data() {
-        QTest::addColumn<QString>("py_file");
-        QTest::addColumn<QString>("output_dir");
-        QTest::addColumn<QString>("warning");
-        const QString no_script = QStringLiteral("请选择一个 .py 文件。");
-        const QString no_output = QStringLiteral("请选择导出目录。");
-        QTest::newRow("all empty: the script comes first") << QString() << QString() << no_script;
-        QTest::newRow("script empty") << QString() << QStringLiteral("/out") << no_script;
-        QTest::newRow("output empty") << QStringLiteral("a.py") << QString() << no_output;
+    // The contract table's first part: what is typed into the three fields, key by key, and
+    // what the tool then receives, or the one warning that comes instead of a run.
+    void fields_reach_the_tool_data() {
+        QTest::addColumn<std::size_t>("row");
+        const auto& rows = exe_packer::contract::field_cases();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            QTest::newRow(std::string(rows[row].name).c_str()) << row;
+        }
     }
 
-    void missing_fields_warn_and_start_nothing() {
-        QFETCH(QString, py_file);
-        QFETCH(QString, output_dir);
-        QFETCH(QString, warning);
-        fill(py_file, QStringLiteral("icon.ico"), output_dir);
+    void fields_reach_the_tool() {
+        QFETCH(std::size_t, row);
+        const exe_packer::contract::field_case& expected =
+            exe_packer::contract::field_cases().at(row);
+        const QString py_file = QString::fromStdString(expected.fields.py_file);
+        const QString icon_file = QString::fromStdString(expected.fields.icon_file);
+        const QString output_dir = QString::fromStdString(expected.fields.output_dir);
+        type_text(widgets_.entries[0], py_file);
+        type_text(widgets_.entries[1], icon_file);
+        type_text(widgets_.entries[2], output_dir);
+        expect_fields(py_file, icon_file, output_dir);
+
         const auto boxes = press_start();
+
         QCOMPARE(boxes.size(), std::size_t{1});
-        QCOMPARE(boxes[0].kind, QStringLiteral("warning"));
-        QCOMPARE(boxes[0].title, QStringLiteral("警告"));
-        QCOMPARE(boxes[0].text, warning);
         QCOMPARE(boxes[0].parent, root_.get());
         QVERIFY(boxes[0].modal);
-        QVERIFY(!tool_->ran());
-        expect_fields(py_file, QStringLiteral("icon.ico"), output_dir);
-    }
-
-    void tool_receives_each_field_as_one_argument_data() {
-        QTest::addColumn<QString>("py_file");
-        QTest::addColumn<QString>("icon_file");
-        QTest::addColumn<QString>("output_dir");
-        QTest::addColumn<QStringList>("expected");
-        const QStringList options{QStringLiteral("--onefile"), QStringLiteral("--noconsole"),
-                                  QStringLiteral("--distpath")};
-        QTest::newRow("no icon, spaces")
-            << QStringLiteral("/tmp/my app/main.py") << QString() << QStringLiteral("/tmp/out dir")
-            << options + QStringList{QStringLiteral("/tmp/out dir"),
-                                     QStringLiteral("/tmp/my app/main.py")};
-        QTest::newRow("icon, quotes and shell characters")
-            << QStringLiteral("it's \"q\" $HOME *.py") << QStringLiteral("a \\\"b\\\".ico")
-            << QStringLiteral("o'ut;`x`")
-            << options + QStringList{QStringLiteral("o'ut;`x`"),
-                                     QStringLiteral("it's \"q\" $HOME *.py"),
-                                     QStringLiteral("--icon"), QStringLiteral("a \\\"b\\\".ico")};
-        QTest::newRow("Chinese") << QStringLiteral("/数据/脚本.py")
-                                 << QStringLiteral("/数据/图标.png") << QStringLiteral("/数据/导出")
-                                 << options + QStringList{QStringLiteral("/数据/导出"),
-                                                          QStringLiteral("/数据/脚本.py"),
-                                                          QStringLiteral("--icon"),
-                                                          QStringLiteral("/数据/图标.png")};
-        QTest::newRow("leading dash becomes a relative path")
-            << QStringLiteral("-x") << QStringLiteral("-i.ico") << QStringLiteral("--out")
-            << options + QStringList{QStringLiteral("./--out"), QStringLiteral("./-x"),
-                                     QStringLiteral("--icon"), QStringLiteral("./-i.ico")};
-        QTest::newRow("only spaces are kept")
-            << QStringLiteral("   ") << QStringLiteral(" ") << QStringLiteral("  ")
-            << options + QStringList{QStringLiteral("  "), QStringLiteral("   "),
-                                     QStringLiteral("--icon"), QStringLiteral(" ")};
-    }
-
-    void tool_receives_each_field_as_one_argument() {
-        QFETCH(QString, py_file);
-        QFETCH(QString, icon_file);
-        QFETCH(QString, output_dir);
-        QFETCH(QStringList, expected);
-        fill(py_file, icon_file, output_dir);
-        const auto boxes = press_start();
-        QCOMPARE(boxes.size(), std::size_t{1});
-        QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
-        QStringList received = tool_->recorded_arguments();
-        QVERIFY(!received.isEmpty());
-        // Found on the search path and started by its full path.
-        QCOMPARE(QDir::cleanPath(received.takeFirst()), QDir::cleanPath(stand_in::program()));
-        QCOMPARE(received, expected);
+        if (expected.warning) {
+            QCOMPARE(boxes[0].kind, kind_name(expected.warning->kind));
+            QCOMPARE(boxes[0].title, QString::fromStdString(expected.warning->title));
+            QCOMPARE(boxes[0].text, QString::fromStdString(expected.warning->message));
+            QVERIFY(!tool_->ran());
+        } else {
+            QCOMPARE(boxes[0].kind, QStringLiteral("information"));
+            QCOMPARE(boxes[0].title, QStringLiteral("成功"));
+            QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
+            QStringList received = tool_->recorded_arguments();
+            QVERIFY(!received.isEmpty());
+            // Found on the search path and started by its full path.
+            QCOMPARE(QDir::cleanPath(received.takeFirst()), QDir::cleanPath(stand_in::program()));
+            QStringList arguments;
+            for (const std::string& argument : expected.arguments) {
+                arguments.append(QString::fromStdString(argument));
+            }
+            QCOMPARE(received, arguments);
+        }
         expect_fields(py_file, icon_file, output_dir);
     }
 
-    void typed_text_reaches_the_tool_unchanged() {
-        type_text(widgets_.entries[0], QStringLiteral(" 脚本.py "));
-        QTest::keyClicks(widgets_.entries[2], QStringLiteral("out "));
-        QCOMPARE(press_start().size(), std::size_t{1});
-        const QStringList received = tool_->recorded_arguments();
-        QCOMPARE(received.mid(4),
-                 (QStringList{QStringLiteral("out "), QStringLiteral(" 脚本.py ")}));
-    }
-
-    void success_ignores_standard_error_and_output() {
-        write_standard_error("WARNING: lib not found\r\nWARNING: hidden import\n");
-        tool_->set("STAND_IN_STDOUT_BYTES", "8000000");
-        fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
-        const auto boxes = press_start();
-        QCOMPARE(boxes.size(), std::size_t{1});
-        QCOMPARE(boxes[0].kind, QStringLiteral("information"));
-        QCOMPARE(boxes[0].title, QStringLiteral("成功"));
-        QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
-        QVERIFY(!boxes[0].scrolling);
-        expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
-    }
-
-    void failure_shows_the_whole_report_with_line_feeds() {
-        QByteArray report;
-        QString expected = QStringLiteral("打包失败！\n");
-        for (int line = 1; line <= 300; ++line) {
-            report += "INFO: 第 " + QByteArray::number(line) + " 行 <b>&amp;</b>\r\n";
-            expected += QStringLiteral("INFO: 第 %1 行 <b>&amp;</b>\n").arg(line);
-        }
-        report += "old mac\r";
-        expected += QStringLiteral("old mac\n");
-        // A byte that is no UTF-8 makes the report one in the locale's encoding; in a UTF-8
-        // locale, it alone is undecodable.
-        if (locale_codeset() == "UTF-8") {
-            report += "bad \xff byte\r\n";
-            expected += QStringLiteral("bad \uFFFD byte\n");
-        }
-        report += "ERROR: Script file does not exist.";
-        expected += QStringLiteral("ERROR: Script file does not exist.");
-        write_standard_error(report);
-        tool_->set("STAND_IN_EXIT", "1");
-        fill(QStringLiteral("a.py"), QStringLiteral("i.ico"), QStringLiteral("out"));
-        const auto boxes = press_start();
-        QCOMPARE(boxes.size(), std::size_t{1});
-        QCOMPARE(boxes[0].kind, QStringLiteral("error"));
-        QCOMPARE(boxes[0].title, QStringLiteral("错误"));
-        QVERIFY(boxes[0].scrolling);
-        QCOMPARE(boxes[0].text, expected);
-        expect_fields(QStringLiteral("a.py"), QStringLiteral("i.ico"), QStringLiteral("out"));
-    }
-
-    void report_is_decoded_as_the_tool_wrote_it_data() {
+    // A report that is not UTF-8 as a whole is read in the locale's encoding. Each row holds in
+    // its own locale only.
+    void report_is_decoded_in_the_locale_encoding_data() {
+        QTest::addColumn<QByteArray>("codeset");
         QTest::addColumn<QByteArray>("report");
         QTest::addColumn<QString>("shown");
+        // An older Python in a Chinese locale writes the locale's encoding.
         const QString words = QStringLiteral("错误：找不到模块\n");
-        // A Python in a C locale, or from 3.15 on in any, writes UTF-8.
-        QTest::newRow("UTF-8") << words.toUtf8() << words;
-        const QByteArray codeset = locale_codeset();
-        if (codeset == "GB18030") {
-            // An older Python in a Chinese locale writes the locale's encoding.
-            QTest::newRow("GB18030")
-                << QByteArray(QStringEncoder("GB18030").encode(words)) << words;
-        }
-        if (codeset == "ANSI_X3.4-1968") {
-            QTest::newRow("not UTF-8 in an ASCII locale")
-                << QByteArray("caf\xe9 ok\n") << QStringLiteral("caf\uFFFD ok\n");
-        }
+        QTest::newRow("GB18030") << QByteArray("GB18030")
+                                 << QByteArray(QStringEncoder("GB18030").encode(words)) << words;
+        QTest::newRow("not UTF-8 in an ASCII locale")
+            << QByteArray("ANSI_X3.4-1968") << QByteArray("caf\xe9 ok\n")
+            << QStringLiteral("caf\uFFFD ok\n");
     }
 
-    void report_is_decoded_as_the_tool_wrote_it() {
+    void report_is_decoded_in_the_locale_encoding() {
+        QFETCH(QByteArray, codeset);
         QFETCH(QByteArray, report);
         QFETCH(QString, shown);
+        if (locale_codeset() != codeset) {
+            QSKIP("a report in the encoding of another locale");
+        }
         write_standard_error(report);
         tool_->set("STAND_IN_EXIT", "1");
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
@@ -242,31 +164,11 @@ private Q_SLOTS:
         QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\n") + shown);
     }
 
-    void failed_run_data() {
-        QTest::addColumn<QByteArray>("crash");
-        QTest::addColumn<QByteArray>("exit_status");
-        QTest::newRow("status 2") << QByteArray() << QByteArray("2");
-        QTest::newRow("status -1") << QByteArray() << QByteArray("-1");
-        QTest::newRow("access violation") << QByteArray("segv") << QByteArray("0");
-        QTest::newRow("abort") << QByteArray("abort") << QByteArray("0");
-    }
-
-    void failed_run() {
-        QFETCH(QByteArray, crash);
-        QFETCH(QByteArray, exit_status);
-        write_standard_error("boom\n");
-        if (!crash.isEmpty()) {
-            tool_->set("STAND_IN_CRASH", crash);
-        }
-        tool_->set("STAND_IN_EXIT", exit_status);
-        fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
-        const auto boxes = press_start();
-        QCOMPARE(boxes.size(), std::size_t{1});
-        QCOMPARE(boxes[0].kind, QStringLiteral("error"));
-        QCOMPARE(boxes[0].title, QStringLiteral("错误"));
-        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\nboom\n"));
-        QVERIFY(!boxes[0].scrolling);
-        expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
+    void system_descriptions_are_utf8_in_any_locale() {
+        // The C library's words for ENOENT, in the locale's language, but always as UTF-8.
+        QCOMPARE(QString::fromStdString(exe_packer::system_description(ENOENT)),
+                 chinese_locale() ? QStringLiteral("没有那个文件或目录")
+                                  : QStringLiteral("No such file or directory"));
     }
 
     void tool_that_cannot_be_started_data() {
@@ -297,8 +199,7 @@ private Q_SLOTS:
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes[0].title, QStringLiteral("错误"));
         // The tool named, then the system's own words, in the user's language.
-        QCOMPARE(boxes[0].text,
-                 QStringLiteral("发生错误：\npyinstaller: ") + description_of(error));
+        QCOMPARE(boxes[0].text, QStringLiteral("发生错误：\npyinstaller: ") + system_words(error));
         QVERIFY(!tool_->ran());
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
     }

@@ -4,24 +4,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QtGlobal>
-#include <array>
+#include <langinfo.h>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace exe_packer::qt::testing {
 
 namespace {
 
-// Every variable the stand-in reads.
-constexpr std::array<const char*, 11> stand_in_variables{
-    "STAND_IN_RECORD",       "STAND_IN_STDERR",   "STAND_IN_STDERR_REPEAT", "STAND_IN_STDOUT_BYTES",
-    "STAND_IN_CLOSE_STDERR", "STAND_IN_SLEEP_MS", "STAND_IN_CRASH",         "STAND_IN_EXIT",
-    "STAND_IN_GRANDCHILD",   "STAND_IN_PID_FILE", "STAND_IN_WAIT_FOR"};
+QByteArray bytes_of(std::string_view text) {
+    return {text.data(), static_cast<qsizetype>(text.size())};
+}
 
 void clear_stand_in_settings() {
-    for (const char* name : stand_in_variables) {
-        qunsetenv(name);
+    for (const std::string_view name : contract::stand_in_variables) {
+        qunsetenv(bytes_of(name).constData());
     }
 }
 
@@ -104,6 +105,19 @@ bool stand_in::write_standard_error(const QByteArray& bytes, int repeat) {
     return true;
 }
 
+bool stand_in::behave_as(const contract::tool_behaviour& tool) {
+    const QString report = file(QStringLiteral("stderr"));
+    if (!tool.standard_error.empty() &&
+        !write_file(report, bytes_of(tool.standard_error), QFile::ReadOwner | QFile::WriteOwner)) {
+        return false;
+    }
+    for (const auto& setting :
+         contract::stand_in_settings(tool, QFile::encodeName(report).toStdString())) {
+        set(setting.name.c_str(), QByteArray::fromStdString(setting.value));
+    }
+    return true;
+}
+
 void stand_in::record_arguments() {
     QFile::remove(record_path());
     set("STAND_IN_RECORD", QFile::encodeName(record_path()));
@@ -164,6 +178,12 @@ bool stand_in::use_path(std::initializer_list<QString> dirs) {
     }
     qputenv("PATH", path);
     return true;
+}
+
+QString system_words(int error) {
+    const QByteArray words = QByteArray::fromStdString(std::generic_category().message(error));
+    QStringDecoder decoder(::nl_langinfo(CODESET));
+    return decoder.isValid() ? decoder.decode(words) : QString::fromUtf8(words);
 }
 
 on_file_appearing::on_file_appearing(const QString& path, std::function<void()> act)

@@ -5,6 +5,8 @@
 // environment back as it found it when it goes.
 #pragma once
 
+#include "contract_cases.h"
+
 #include <QByteArray>
 #include <QFileSystemWatcher>
 #include <QString>
@@ -58,6 +60,10 @@ public:
     void set(const char* name, const QByteArray& value);
     // What the stand-in writes to its standard error, repeat times.
     bool write_standard_error(const QByteArray& bytes, int repeat = 1);
+    // The stand-in does what a row of the contract table says: its report, standard output,
+    // early close of standard error, exit status or crash. False when the report could not be
+    // written.
+    bool behave_as(const contract::tool_behaviour& tool);
 
     // The stand-in records its arguments from now on.
     void record_arguments();
@@ -83,6 +89,10 @@ private:
     QTemporaryDir scratch_;
     QByteArray saved_path_;
 };
+
+// The C library's description of an errno value in the test's locale, decoded by Qt from the
+// locale's encoding: what a box names when the tool cannot be started.
+QString system_words(int error);
 
 // Calls act once, from the event loop, as soon as the file at path exists: a wait on the file's
 // appearance (the folder is watched), not on time. The folder must exist already. A file that

@@ -26,6 +26,18 @@ QString kind_of(QMessageBox::Icon icon) {
 
 } // namespace
 
+QString kind_name(box_kind kind) {
+    switch (kind) {
+    case box_kind::warning:
+        return QStringLiteral("warning");
+    case box_kind::information:
+        return QStringLiteral("information");
+    case box_kind::error:
+        break;
+    }
+    return QStringLiteral("error");
+}
+
 window_widgets find_widgets(QWidget& root) {
     window_widgets found;
     const std::array<const char*, 3> rows{"py_file", "icon_file", "output_dir"};

@@ -17,6 +17,7 @@
 // box, in order.
 #pragma once
 
+#include "packaging/packing_host.h"
 #include "window/main_window.h"
 
 #include <QLabel>
@@ -71,6 +72,9 @@ struct shown_box {
     QWidget* parent = nullptr;
     bool modal = false;
 };
+
+// How read_box names a box of the core's kind: "warning", "information", "error".
+QString kind_name(box_kind kind);
 
 // The open message box, if the active modal widget is one.
 QWidget* active_box();

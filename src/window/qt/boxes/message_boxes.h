@@ -1,12 +1,11 @@
 // The modal boxes the packing flow shows over the main window. Every box can be found by tests
 // and tools as the active modal widget named "message_box"; its kind is in the property
-// "box_kind" ("warning", "information" or "error"). Ctrl+C copies the whole message.
+// "box_kind" ("warning", "information" or "error"). Ctrl+C copies as message_copier.h says.
 #pragma once
 
 #include "packaging/packing_host.h"
 
 #include <QMessageBox>
-#include <QString>
 #include <QStyle>
 #include <string_view>
 
@@ -24,10 +23,6 @@ struct box_look {
 };
 
 box_look look_of(box_kind kind);
-
-// True when a message would not fit an ordinary box: many lines, or taller than the screen
-// has room for.
-bool needs_scrolling_box(const QWidget& root, const QString& message);
 
 // Shows the box and returns once it has been dismissed. title and message are UTF-8, as the
 // core gives them.

@@ -1,5 +1,8 @@
 #include "boxes/message_copier.h"
 
+#include "packaging/box_copy.h"
+#include "platform/text_conversion.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,8 +12,21 @@
 
 namespace exe_packer::qt {
 
-message_copier::message_copier(QWidget& box, std::function<QString()> message)
-    : box_(box), message_(std::move(message)) {
+namespace {
+
+QString copied_text(const box_contents& contents) {
+    const QByteArray title = contents.title.toUtf8();
+    const QByteArray message = contents.message.toUtf8();
+    const QByteArray button = contents.button.toUtf8();
+    const QByteArray selection = contents.selection.toUtf8();
+    return from_utf8(
+        text_to_copy({to_view(title), to_view(message), to_view(button), to_view(selection)}));
+}
+
+} // namespace
+
+message_copier::message_copier(QWidget& box, std::function<box_contents()> contents)
+    : box_(box), contents_(std::move(contents)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -35,7 +51,7 @@ bool message_copier::eventFilter(QObject* target, QEvent* event) {
         event->accept();
         return true;
     }
-    QGuiApplication::clipboard()->setText(message_());
+    QGuiApplication::clipboard()->setText(copied_text(contents_()));
     return true;
 }
 

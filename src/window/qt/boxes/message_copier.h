@@ -1,7 +1,8 @@
-// Ctrl+C in a message box copies the box's whole message, whatever is selected and whichever
-// of its widgets has the focus, as a standard message box does on Windows. Qt's QMessageBox
-// does so only on Windows; this gives every box of the program the same behaviour. Active
-// while the copier exists.
+// Ctrl+C in one of the program's boxes, whichever of its widgets has the focus: with text
+// selected in the report, the selection; otherwise the whole box in the copy form of the
+// Windows standard message box (packaging/box_copy.h), the same in both front ends. Qt's
+// QMessageBox copies itself only on Windows; this gives every box of the program the same
+// behaviour. Active while the copier exists.
 #pragma once
 
 #include <QObject>
@@ -12,12 +13,20 @@ class QWidget;
 
 namespace exe_packer::qt {
 
+// A box as it is shown at the moment of the copy.
+struct box_contents {
+    QString title;
+    QString message;
+    QString button;    // the text of its one button, as shown
+    QString selection; // the text selected in the report; empty when none is
+};
+
 class message_copier final : public QObject {
     Q_OBJECT
 
 public:
-    // message gives the whole message when it is copied.
-    message_copier(QWidget& box, std::function<QString()> message);
+    // contents reads the box when Ctrl+C is pressed.
+    message_copier(QWidget& box, std::function<box_contents()> contents);
     ~message_copier() override;
     message_copier(const message_copier&) = delete;
     message_copier& operator=(const message_copier&) = delete;
@@ -27,7 +36,7 @@ protected:
 
 private:
     QWidget& box_;
-    std::function<QString()> message_;
+    std::function<box_contents()> contents_;
 };
 
 } // namespace exe_packer::qt

@@ -86,6 +86,7 @@ scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, con
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok_ = ok;
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
@@ -132,6 +133,13 @@ QString scrolling_message_box::message() const {
         text.prepend(heading_->text() + QLatin1Char('\n'));
     }
     return text;
+}
+
+box_contents scrolling_message_box::contents() const {
+    // A selection that spans lines holds a paragraph separator where each line ends.
+    QString selection = text_->textCursor().selectedText();
+    selection.replace(QChar::ParagraphSeparator, u'\n');
+    return {windowTitle(), message(), ok_->text(), selection};
 }
 
 } // namespace exe_packer::qt

@@ -5,6 +5,7 @@
 // its own: all of it scrolls.
 #pragma once
 
+#include "boxes/message_copier.h"
 #include "packaging/packing_host.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace exe_packer::qt {
 
@@ -27,12 +29,17 @@ public:
     // The whole message, as it was given: the heading, a line feed and the rest.
     [[nodiscard]] QString message() const;
 
+    // What a copy reads: the title, the whole message, the button, and what is selected in
+    // the report, with line feeds between its lines.
+    [[nodiscard]] box_contents contents() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* heading_ = nullptr; // null when the message has no line feed
     QPlainTextEdit* text_;
+    QPushButton* ok_ = nullptr;
     // Set only when the text area could not give its text back as it was.
     QString kept_text_;
     bool text_kept_ = false;

@@ -1,7 +1,8 @@
 #include "child_run/child_run.h"
 
 #include "child_run/child_start.h"
-#include "child_run/tool_lookup.h"
+#include "packaging/system_error.h"
+#include "packaging/tool_lookup.h"
 #include "platform/system_encoding.h"
 
 #include <QEventLoop>
@@ -28,7 +29,7 @@ std::string start_failure_description(const QString& error_string) {
 } // namespace
 
 child_run::child_run(const std::vector<std::string>& cmd) {
-    const std::string program = find_program(cmd.at(0));
+    const std::string program = find_tool(cmd.at(0));
     QStringList arguments;
     for (auto argument = cmd.begin() + 1; argument != cmd.end(); ++argument) {
         arguments.append(QString::fromStdString(*argument));
@@ -58,7 +59,7 @@ child_run::child_run(const std::vector<std::string>& cmd) {
     }
     if (const int error = start.failure(); error != 0) {
         child_.waitForFinished(-1); // it has ended already
-        throw tool_start_failure(system_description(error));
+        throw start_failure(error, program);
     }
 }
 

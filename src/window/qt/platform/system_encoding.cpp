@@ -6,7 +6,6 @@
 #include <QStringDecoder>
 #include <cctype>
 #include <langinfo.h>
-#include <system_error>
 #include <utility>
 
 namespace exe_packer::qt {
@@ -48,11 +47,6 @@ std::string standard_error_to_utf8(std::string bytes, std::string_view codeset) 
     return decode_tool_output(std::move(bytes), [codeset](std::string_view undecided) {
         return locale_text_to_utf8(undecided, codeset);
     });
-}
-
-std::string system_description(int error) {
-    // The C library words it in the locale's language and encoding.
-    return locale_text_to_utf8(std::generic_category().message(error), locale_codeset());
 }
 
 } // namespace exe_packer::qt

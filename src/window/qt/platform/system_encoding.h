@@ -1,4 +1,5 @@
-// Text in the encoding of the user's locale, as the C library and the tool write it, made UTF-8.
+// Text in the encoding of the user's locale, as the tool may write its report, made UTF-8. (The
+// system's own description of an error is the core's: packaging/system_error.h.)
 #pragma once
 
 #include <string>
@@ -21,8 +22,5 @@ std::string locale_text_to_utf8(std::string_view bytes, std::string_view codeset
 // anything else is decoded from codeset, the encoding of the user's locale. The bytes are taken
 // over, so that UTF-8 goes on without a copy.
 std::string standard_error_to_utf8(std::string bytes, std::string_view codeset);
-
-// The system's own description of an errno value, in UTF-8 whatever the locale's encoding.
-std::string system_description(int error);
 
 } // namespace exe_packer::qt

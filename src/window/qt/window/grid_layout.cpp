@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <numeric>
 
 namespace exe_packer::qt {
 
@@ -16,16 +15,32 @@ grid_layout::grid_layout(QWidget* parent) : QLayout(parent) {
 grid_layout::~grid_layout() = default;
 
 void grid_layout::place(QWidget* widget, int row, int column, layout::cell_padding padding) {
+    Q_ASSERT(row >= 0 && row < layout::grid_rows && column >= 0 && column < layout::grid_columns);
     addChildWidget(widget);
-    cells_.push_back({std::make_unique<QWidgetItem>(widget), row, column, padding});
+    cells_.push_back({std::make_unique<QWidgetItem>(widget), static_cast<std::size_t>(row),
+                      static_cast<std::size_t>(column), padding});
     invalidate();
 }
 
 void grid_layout::addItem(QLayoutItem* item) {
-    // Items added without a cell go to the top-left cell, unpadded.
+    // An item added without a cell (QLayout::addWidget) takes the first free one, unpadded; in
+    // a full grid it is kept, but not placed.
+    std::unique_ptr<QLayoutItem> owned(item);
+    for (std::size_t row = 0; row < layout::grid_rows; ++row) {
+        for (std::size_t column = 0; column < layout::grid_columns; ++column) {
+            const bool taken = std::any_of(cells_.begin(), cells_.end(), [&](const cell& held) {
+                return held.row == row && held.column == column;
+            });
+            if (!taken) {
+                cells_.push_back(
+                    {std::move(owned), row, column, {0, 0, layout::cell_alignment::centre}});
+                invalidate();
+                return;
+            }
+        }
+    }
     cells_.push_back(
-        {std::unique_ptr<QLayoutItem>(item), 0, 0, {0, 0, layout::cell_alignment::centre}});
-    invalidate();
+        {std::move(owned), layout::grid_rows, 0, {0, 0, layout::cell_alignment::centre}});
 }
 
 QLayoutItem* grid_layout::itemAt(int index) const {
@@ -50,26 +65,22 @@ int grid_layout::count() const {
     return static_cast<int>(cells_.size());
 }
 
-grid_layout::track_sizes grid_layout::measure() const {
-    track_sizes sizes{std::vector<int>(layout::grid_columns, 0),
-                      std::vector<int>(layout::grid_rows, 0)};
+layout::placed_grid grid_layout::placed() const {
+    layout::grid_cells grid{};
     for (const auto& [item, row, column, padding] : cells_) {
-        if (item->isEmpty()) {
+        // A hidden widget takes no room; an item outside the grid is not placed.
+        if (item->isEmpty() || row >= grid.size() || column >= grid[row].size()) {
             continue;
         }
         const QSize hint = item->sizeHint();
-        auto& width = sizes.column_widths[static_cast<std::size_t>(column)];
-        auto& height = sizes.row_heights[static_cast<std::size_t>(row)];
-        width = std::max(width, hint.width() + 2 * padding.horizontal);
-        height = std::max(height, hint.height() + 2 * padding.vertical);
+        grid[row][column] = layout::grid_cell{{hint.width(), hint.height()}, padding};
     }
-    return sizes;
+    return layout::place_in_grid(grid);
 }
 
 QSize grid_layout::sizeHint() const {
-    const auto [column_widths, row_heights] = measure();
-    return {std::accumulate(column_widths.begin(), column_widths.end(), 0),
-            std::accumulate(row_heights.begin(), row_heights.end(), 0)};
+    const layout::extent size = placed().size;
+    return {size.width, size.height};
 }
 
 QSize grid_layout::minimumSize() const {
@@ -82,26 +93,15 @@ Qt::Orientations grid_layout::expandingDirections() const {
 
 void grid_layout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
-    const auto [column_widths, row_heights] = measure();
-    const auto starts = [](const std::vector<int>& extents, int origin) {
-        std::vector<int> start(extents.size(), origin);
-        for (std::size_t index = 1; index < extents.size(); ++index) {
-            start[index] = start[index - 1] + extents[index - 1];
-        }
-        return start;
-    };
-    const std::vector<int> column_left = starts(column_widths, rect.left());
-    const std::vector<int> row_top = starts(row_heights, rect.top());
-
+    const layout::placed_grid grid = placed();
     for (const auto& [item, row, column, padding] : cells_) {
-        const auto c = static_cast<std::size_t>(column);
-        const auto r = static_cast<std::size_t>(row);
-        const QSize size = item->sizeHint();
-        const int x = padding.alignment == layout::cell_alignment::right
-                          ? column_left[c] + column_widths[c] - padding.horizontal - size.width()
-                          : column_left[c] + (column_widths[c] - size.width()) / 2;
-        const int y = row_top[r] + (row_heights[r] - size.height()) / 2;
-        item->setGeometry(QRect(QPoint(x, y), size));
+        if (row >= grid.places.size() || column >= grid.places[row].size()) {
+            continue;
+        }
+        if (const auto& place = grid.places[row][column]) {
+            item->setGeometry(
+                QRect(rect.left() + place->x, rect.top() + place->y, place->width, place->height));
+        }
     }
 }
 

@@ -1,9 +1,9 @@
-// A grid that places each widget at its own size inside its cell, with padding on both sides,
-// as the window's placement table asks: each column as wide as its widest cell, each row as
-// tall as its tallest, the whole grid anchored at the top left, nothing stretched.
+// The main window's grid as a Qt layout: it measures each widget's preferred size and moves it
+// where the core's grid placement says (packaging/grid_placement.h). Nothing is stretched, and
+// the grid neither grows nor limits the window.
 #pragma once
 
-#include "packaging/window_layout.h"
+#include "packaging/grid_placement.h"
 
 #include <QLayout>
 #include <memory>
@@ -18,6 +18,7 @@ public:
     grid_layout(const grid_layout&) = delete;
     grid_layout& operator=(const grid_layout&) = delete;
 
+    // One widget a cell; row and column within the grid of window_layout.h.
     void place(QWidget* widget, int row, int column, layout::cell_padding padding);
 
     void addItem(QLayoutItem* item) override;
@@ -32,17 +33,13 @@ public:
 private:
     struct cell {
         std::unique_ptr<QLayoutItem> item;
-        int row;
-        int column;
+        std::size_t row;
+        std::size_t column;
         layout::cell_padding padding;
     };
 
-    struct track_sizes {
-        std::vector<int> column_widths;
-        std::vector<int> row_heights;
-    };
-
-    [[nodiscard]] track_sizes measure() const;
+    // Where the core puts every widget that is shown, at its preferred size.
+    [[nodiscard]] layout::placed_grid placed() const;
 
     std::vector<cell> cells_;
 };
