@@ -69,7 +69,7 @@ TEST(boxes, long_text_gets_the_scrolling_box_inside_the_work_area) {
 // box and the edit control would end the text at it). Short text gets the system's box; many
 // lines, or one line longer than any box should grow for, the scrolling box, its text whole.
 TEST(boxes, short_text_gets_the_system_box_and_a_nul_hides_nothing) {
-    struct case_ {
+    struct box_case {
         const char* name;
         std::string message;
         bool scrolling;
@@ -80,7 +80,7 @@ TEST(boxes, short_text_gets_the_system_box_and_a_nul_hides_nothing) {
     while (to_utf16(one_long_line).size() <= 2100) {
         one_long_line += "找不到模块 no module ";
     }
-    const std::vector<case_> cases{
+    const std::vector<box_case> cases{
         {"short", "发生错误：\nshort", false, L"发生错误：\nshort"},
         {"short with a NUL", "打包失败！\nbefore\0after"s, false, L"打包失败！\nbefore\uFFFDafter"},
         {"many lines with a NUL", long_with_nul, true,

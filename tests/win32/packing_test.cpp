@@ -170,9 +170,9 @@ TEST_F(packing, a_command_line_over_the_windows_limit_starts_nothing) {
 
 TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
     // A pyinstaller.exe in the working directory and beside this program, but not on PATH.
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    const std::filesystem::path beside = std::filesystem::path(module).parent_path();
+    std::array<wchar_t, MAX_PATH> module{};
+    GetModuleFileNameW(nullptr, module.data(), MAX_PATH);
+    const std::filesystem::path beside = std::filesystem::path(module.data()).parent_path();
     const std::filesystem::path here = std::filesystem::current_path();
     std::vector<std::filesystem::path> planted;
     for (const auto& directory : {here, beside}) {
@@ -187,12 +187,12 @@ TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
     std::filesystem::create_directories(decoy / L"pyinstaller.exe");
     const std::wstring& without_tool = tool_.original_search_path();
 
-    struct case_ {
+    struct start_case {
         const char* name;
         std::wstring path;
         DWORD error;
     };
-    const std::vector<case_> cases{
+    const std::vector<start_case> cases{
         {"not on PATH (planted elsewhere)", without_tool, ERROR_FILE_NOT_FOUND},
         {"empty PATH", L"", ERROR_FILE_NOT_FOUND},
         {"a directory of that name", decoy.wstring() + L";" + without_tool, ERROR_ACCESS_DENIED},

@@ -164,7 +164,7 @@ struct view_geometry {
           padding(std::max(1, average_character_width(view, font) / 2)) {}
 
     // The middle of a line in sight, the first being 0.
-    int row(int line) const { return padding + line * line_height + line_height / 2; }
+    [[nodiscard]] int row(int line) const { return padding + line * line_height + line_height / 2; }
 
     HFONT font;
     int line_height;
