@@ -49,8 +49,12 @@ TEST(system_description, names_the_file_where_the_text_has_a_place_for_it) {
     EXPECT_NE(system_description(ERROR_BAD_EXE_FORMAT).find("%1"), std::string::npos);
 }
 
+// A Win32 code in decimal, as GetLastError gives it; a failed HRESULT (what the common dialogs
+// return, e.g. REGDB_E_CLASSNOTREG 0x80040154 under a Wine without its COM classes) in the
+// hexadecimal form that users and search engines know.
 TEST(system_description, names_a_code_the_system_has_no_words_for) {
     EXPECT_EQ(system_description(0x2000ABCDUL), "Win32 error 536914893");
+    EXPECT_EQ(system_description(0x8004ABCDUL), "HRESULT 0x8004ABCD");
 }
 
 } // namespace

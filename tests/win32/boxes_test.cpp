@@ -4,6 +4,7 @@
 #include "boxes/scrolling_message_box.h"
 #include "boxes/text_view.h"
 #include "clipboard_reader.h"
+#include "packaging/outcome.h"
 #include "platform/text_conversion.h"
 #include "platform/text_metrics.h"
 #include "ui_driver.h"
@@ -64,21 +65,33 @@ TEST(boxes, long_text_gets_the_scrolling_box_inside_the_work_area) {
     EXPECT_LE(seen.bounds.bottom, monitor.rcWork.bottom);
 }
 
+// Each box as the core hands it over (make_box: a NUL there becomes U+FFFD, since the system's
+// box and the edit control would end the text at it). Short text gets the system's box; many
+// lines, or one line longer than any box should grow for, the scrolling box, its text whole.
 TEST(boxes, short_text_gets_the_system_box_and_a_nul_hides_nothing) {
-    struct case_ {
+    struct box_case {
+        const char* name;
         std::string message;
         bool scrolling;
         std::wstring shown;
     };
     const std::string long_with_nul = long_message(30) + "a\0b"s;
-    const std::vector<case_> cases{
-        {"发生错误：\nshort", false, L"发生错误：\nshort"},
-        {"打包失败！\nbefore\0after"s, false, L"打包失败！\nbefore\uFFFDafter"},
-        {long_with_nul, true, with_crlf_line_ends(to_utf16(long_message(30))) + L"a\uFFFDb"},
+    std::string one_long_line = "打包失败！ ";
+    while (to_utf16(one_long_line).size() <= 2100) {
+        one_long_line += "找不到模块 no module ";
+    }
+    const std::vector<box_case> cases{
+        {"short", "发生错误：\nshort", false, L"发生错误：\nshort"},
+        {"short with a NUL", "打包失败！\nbefore\0after"s, false, L"打包失败！\nbefore\uFFFDafter"},
+        {"many lines with a NUL", long_with_nul, true,
+         with_crlf_line_ends(to_utf16(long_message(30))) + L"a\uFFFDb"},
+        {"one line of over 2000 characters", one_long_line, true, to_utf16(one_long_line)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const box made = make_box(box_kind::error, "错误", c.message);
         seen_box seen;
-        act([&] { show_box(window().root, box_kind::error, "错误", c.message); }, {[&](HWND box) {
+        act([&] { show_box(window().root, made.kind, made.title, made.message); }, {[&](HWND box) {
                 seen = read_box_now(box);
                 close_box(box);
             }});
@@ -109,15 +122,11 @@ TEST(boxes, ctrl_c_copies_the_whole_message_or_the_selection) {
     std::wstring selection;
     act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
             // Nothing selected, focus on the OK button: the whole message.
-            empty_clipboard();
-            PostMessageW(focused_control(), WM_CHAR, 0x03, 1);
-            whole = clipboard_once_filled();
+            whole = clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
             // Part of the text selected in the edit (below the heading): only that part.
             const HWND text = GetDlgItem(box, scrolling_box_text_id);
             SendMessageW(text, EM_SETSEL, 0, 4);
-            empty_clipboard();
-            PostMessageW(text, WM_CHAR, 0x03, 1);
-            selection = clipboard_once_filled();
+            selection = clipboard_after([text] { PostMessageW(text, WM_CHAR, 0x03, 1); });
             close_box(box);
         }});
     EXPECT_NE(whole.find(L"错误\r\n"), std::wstring::npos) << to_utf8(whole);
@@ -239,9 +248,7 @@ TEST(boxes, a_long_report_opens_at_its_end_below_its_heading) {
                     last_line_shown.assign(line.data(), static_cast<std::size_t>(length));
                 }
                 // Nothing is selected: Ctrl+C copies the whole box.
-                empty_clipboard();
-                PostMessageW(focused_control(), WM_CHAR, 0x03, 1);
-                copied = clipboard_once_filled();
+                copied = clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
                 SendMessageW(text, WM_VSCROLL, SB_TOP, 0);
                 first_after_scroll_bar = lines_of_view(text).first;
                 SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);

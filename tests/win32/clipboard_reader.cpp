@@ -5,6 +5,24 @@
 #include <windows.h>
 
 namespace exe_packer::win32::testing {
+namespace {
+
+constexpr auto longest_wait = std::chrono::seconds(5);
+constexpr auto poll_interval = std::chrono::milliseconds(5);
+
+// Polls until condition holds; false when it did not within the longest wait.
+template <typename Condition> bool wait_for(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + longest_wait;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(poll_interval);
+    }
+    return true;
+}
+
+} // namespace
 
 std::wstring clipboard() {
     std::wstring text;
@@ -22,22 +40,27 @@ std::wstring clipboard() {
 }
 
 void empty_clipboard() {
-    if (OpenClipboard(nullptr)) {
+    if (wait_for([] { return OpenClipboard(nullptr) != FALSE; })) {
         EmptyClipboard();
         CloseClipboard();
     }
 }
 
-std::wstring clipboard_once_filled() {
-    std::wstring text;
-    for (int wait = 0; wait < 500 && text.empty(); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        text = clipboard();
-        if (text == L"<clipboard busy>") {
-            text.clear();
-        }
+std::wstring clipboard_after(const std::function<void()>& copy) {
+    empty_clipboard();
+    const DWORD before = GetClipboardSequenceNumber();
+    copy();
+    if (!wait_for([before] { return GetClipboardSequenceNumber() != before; })) {
+        return {};
     }
-    return text;
+    // The program empties the clipboard and then sets its text, holding it open in between:
+    // the text is there once the clipboard can be opened and holds some.
+    std::wstring text;
+    wait_for([&text] {
+        text = clipboard();
+        return text != L"<clipboard busy>" && !text.empty();
+    });
+    return text == L"<clipboard busy>" ? std::wstring() : text;
 }
 
 } // namespace exe_packer::win32::testing

@@ -1,6 +1,7 @@
 // Reading what the program put on the clipboard.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace exe_packer::win32::testing {
@@ -8,9 +9,13 @@ namespace exe_packer::win32::testing {
 // The clipboard's text now, or "<clipboard busy>" when it cannot be opened.
 std::wstring clipboard();
 
+// Empties the clipboard (waiting, within five seconds, for whoever holds it open to let go).
 void empty_clipboard();
 
-// The clipboard's text once something has put text there (or empty after five seconds).
-std::wstring clipboard_once_filled();
+// Empties the clipboard, runs copy (which makes the program copy, in its own time), and returns
+// the text the program put there: once the clipboard's sequence number says it has changed and
+// the program has closed it again. Empty when nothing changed within five seconds. The wait
+// never opens the clipboard, so it cannot stand in the way of the copy it waits for.
+std::wstring clipboard_after(const std::function<void()>& copy);
 
 } // namespace exe_packer::win32::testing

@@ -1,5 +1,6 @@
 // The start button against the stand-in tool: what reaches the tool, and the one box that
 // follows every outcome, with the fields as they were.
+#include "contract_cases.h"
 #include "packaging/texts.h"
 #include "packaging/windows_command_line.h"
 #include "platform/text_conversion.h"
@@ -51,119 +52,48 @@ protected:
     stand_in tool_;
 };
 
-TEST_F(packing, missing_fields_warn_and_run_nothing) {
-    struct case_ {
-        field_texts value;
-        std::string_view message;
-    };
-    const std::array cases{
-        case_{{L"", L"", L""}, text::missing_py_file},
-        case_{{L"", L"icon.ico", L"C:\\out"}, text::missing_py_file},
-        case_{{L"C:\\app.py", L"icon.ico", L""}, text::missing_output_dir},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(to_utf8(c.value.py_file + L"|" + c.value.output_dir));
-        const auto boxes = run(c.value);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, w(text::warning_title));
-        EXPECT_EQ(boxes[0].text, w(c.message));
-        EXPECT_EQ(boxes[0].icon, system_icon(IDI_WARNING));
-        EXPECT_FALSE(recorded().has_value()) << "nothing may run";
-    }
+field_texts typed(const packing_fields& fields) {
+    return {w(fields.py_file), w(fields.icon_file), w(fields.output_dir)};
 }
 
-TEST_F(packing, arguments_reach_the_tool_element_for_element) {
-    struct case_ {
-        field_texts value;
-        std::vector<std::string> expected; // after the program name
-    };
-    const std::vector<case_> cases{
-        {{L"C:\\My Scripts\\hello world.py", L"", L"D:\\out dir\\"},
-         {"--onefile", "--noconsole", "--distpath", "D:\\out dir\\",
-          "C:\\My Scripts\\hello world.py"}},
-        {{L"say \"hi\".py", L"C:\\icons\\a b\\", L"C:\\dist\\\\"},
-         {"--onefile", "--noconsole", "--distpath", "C:\\dist\\\\", "say \"hi\".py", "--icon",
-          "C:\\icons\\a b\\"}},
-        {{L"C:\\\u9879\u76EE\\\u4E3B\u7A0B\u5E8F.py", L"\u56FE\u6807.ico",
-          L"C:\\\u8F93\u51FA \u76EE\u5F55"},
-         {"--onefile", "--noconsole", "--distpath", "C:\\输出 目录", "C:\\项目\\主程序.py",
-          "--icon", "图标.ico"}},
-        {{L"  ", L"", L" out "}, {"--onefile", "--noconsole", "--distpath", " out ", "  "}},
-        {{L"-h", L"-x.ico", L"a\\\\\"b"},
-         {"--onefile", "--noconsole", "--distpath", "a\\\\\"b", "./-h", "--icon", "./-x.ico"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(to_utf8(c.value.py_file));
+// The shared table of what is typed (tests/support/contract_cases.h): each row either reaches
+// the tool element for element, with the success box after it, or gives its one warning and
+// runs nothing.
+TEST_F(packing, each_contract_field_case_reaches_the_tool_or_warns) {
+    for (const contract::field_case& row : contract::field_cases()) {
+        SCOPED_TRACE(row.name);
         tool_.forget_run();
-        const auto boxes = run(c.value);
+        const auto boxes = run(typed(row.fields));
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, w(text::success_message));
         const auto argv = recorded();
+        if (row.warning) {
+            EXPECT_EQ(boxes[0].title, w(row.warning->title));
+            EXPECT_EQ(boxes[0].text, w(row.warning->message));
+            EXPECT_EQ(boxes[0].icon, system_icon(IDI_WARNING));
+            EXPECT_FALSE(argv.has_value()) << "nothing may run";
+            continue;
+        }
+        EXPECT_EQ(boxes[0].title, w(text::success_title));
+        EXPECT_EQ(boxes[0].text, w(text::success_message));
+        EXPECT_EQ(boxes[0].icon, system_icon(IDI_INFORMATION));
         ASSERT_TRUE(argv.has_value()) << "the tool did not run";
         ASSERT_FALSE(argv->empty());
-        EXPECT_EQ(std::vector<std::string>(argv->begin() + 1, argv->end()), c.expected);
+        EXPECT_EQ(std::vector<std::string>(argv->begin() + 1, argv->end()), row.arguments);
     }
 }
 
-TEST_F(packing, outcome_of_a_run_decides_the_box) {
-    std::string report;
-    for (int line = 1; line <= 200; ++line) {
-        report += "line " + std::to_string(line) + " of the build log\r\n";
-    }
-    const std::string report_lf = [&] {
-        std::string text;
-        for (const char c : report) {
-            if (c != '\r') {
-                text.push_back(c);
-            }
-        }
-        return text;
-    }();
-    struct case_ {
-        const char* name;
-        std::string standard_error;
-        const wchar_t* exit;
-        const wchar_t* crash;
-        std::wstring title;
-        std::wstring message; // as the box shows it (the scrolling box with CR LF)
-        const wchar_t* icon;
-        bool scrolling;
-    };
-    const std::vector<case_> cases{
-        {"success", "", L"0", nullptr, w(text::success_title), w(text::success_message),
-         IDI_INFORMATION, false},
-        {"warnings with status 0", "WARNING: lib not found\r\nWARNING: again\r\n", L"0", nullptr,
-         w(text::success_title), w(text::success_message), IDI_INFORMATION, false},
-        {"short failure", "error: no such file\r\nsecond line\r", L"1", nullptr,
-         w(text::error_title),
-         w(std::string(text::failure_message) + "\nerror: no such file\nsecond line\n"), IDI_ERROR,
-         false},
-        {"long failure", report, L"1", nullptr, w(text::error_title),
-         with_crlf_line_ends(w(std::string(text::failure_message) + "\n" + report_lf)), IDI_ERROR,
-         true},
-        {"crash", "about to fail\n", nullptr, L"segv", w(text::error_title), {}, IDI_ERROR, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        tool_.write_to_standard_error(c.standard_error);
-        const scoped_variable exit{L"STAND_IN_EXIT",
-                                   c.exit ? std::optional<std::wstring>(c.exit) : std::nullopt};
-        const scoped_variable crash{L"STAND_IN_CRASH",
-                                    c.crash ? std::optional<std::wstring>(c.crash) : std::nullopt};
-        const auto boxes = run({L"app.py", L"", L"dist"});
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, c.title);
-        if (c.crash != nullptr) {
-            // Whatever the crash added to standard error, the box is the failure box.
-            EXPECT_TRUE(boxes[0].text.starts_with(
-                w(std::string(text::failure_message) + "\nabout to fail\n")))
-                << to_utf8(boxes[0].text);
-        } else {
-            EXPECT_EQ(boxes[0].text, c.message);
-        }
-        EXPECT_EQ(boxes[0].icon, system_icon(c.icon));
-        EXPECT_EQ(boxes[0].scrolling, c.scrolling);
-    }
+// A report whose very last byte is a lone CR: that CR still ends its line, though no LF can
+// follow it any more.
+TEST_F(packing, a_lone_cr_at_the_end_of_the_report_ends_its_line) {
+    tool_.write_to_standard_error("error: no such file\r\nsecond line\r");
+    const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
+    const auto boxes = run({L"app.py", L"", L"dist"});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, w(text::error_title));
+    EXPECT_EQ(boxes[0].text,
+              w(std::string(text::failure_message) + "\nerror: no such file\nsecond line\n"));
+    EXPECT_EQ(boxes[0].icon, system_icon(IDI_ERROR));
+    EXPECT_FALSE(boxes[0].scrolling);
 }
 
 // Python writes its report in UTF-8 to a pipe where the locale or its version says so, and in
@@ -240,9 +170,9 @@ TEST_F(packing, a_command_line_over_the_windows_limit_starts_nothing) {
 
 TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
     // A pyinstaller.exe in the working directory and beside this program, but not on PATH.
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    const std::filesystem::path beside = std::filesystem::path(module).parent_path();
+    std::array<wchar_t, MAX_PATH> module{};
+    GetModuleFileNameW(nullptr, module.data(), MAX_PATH);
+    const std::filesystem::path beside = std::filesystem::path(module.data()).parent_path();
     const std::filesystem::path here = std::filesystem::current_path();
     std::vector<std::filesystem::path> planted;
     for (const auto& directory : {here, beside}) {
@@ -257,12 +187,12 @@ TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
     std::filesystem::create_directories(decoy / L"pyinstaller.exe");
     const std::wstring& without_tool = tool_.original_search_path();
 
-    struct case_ {
+    struct start_case {
         const char* name;
         std::wstring path;
         DWORD error;
     };
-    const std::vector<case_> cases{
+    const std::vector<start_case> cases{
         {"not on PATH (planted elsewhere)", without_tool, ERROR_FILE_NOT_FOUND},
         {"empty PATH", L"", ERROR_FILE_NOT_FOUND},
         {"a directory of that name", decoy.wstring() + L";" + without_tool, ERROR_ACCESS_DENIED},

@@ -1,5 +1,6 @@
 #include "stand_in.h"
 
+#include "platform/text_conversion.h"
 #include "ui_driver.h"
 
 #include <windows.h>
@@ -67,6 +68,16 @@ void stand_in::write_to_standard_error(const std::string& bytes, int repeat) con
     write_file(file, bytes);
     set(L"STAND_IN_STDERR", file.wstring());
     set(L"STAND_IN_STDERR_REPEAT", std::to_wstring(repeat));
+}
+
+void stand_in::behave_as(const contract::tool_behaviour& tool) const {
+    clear_settings();
+    const auto file = scratch_.path() / L"stderr.bin";
+    write_file(file, tool.standard_error);
+    for (const contract::environment_setting& setting :
+         contract::stand_in_settings(tool, to_utf8(file.wstring()))) {
+        set(to_utf16(setting.name).c_str(), to_utf16(setting.value));
+    }
 }
 
 bool stand_in::ran() const {

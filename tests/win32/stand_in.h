@@ -5,6 +5,7 @@
 // every setting are as before once the test ends.
 #pragma once
 
+#include "contract_cases.h"
 #include "test_environment.h"
 
 #include <filesystem>
@@ -39,6 +40,9 @@ public:
     static void clear_settings();
     // What the stand-in writes to its standard error: bytes, repeat times over.
     void write_to_standard_error(const std::string& bytes, int repeat = 1) const;
+    // Every setting back to its default, then those that make it behave as a case of the
+    // shared contract table says (contract::stand_in_settings).
+    void behave_as(const contract::tool_behaviour& tool) const;
 
     [[nodiscard]] bool ran() const;
     void forget_run() const;

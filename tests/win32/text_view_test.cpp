@@ -83,15 +83,11 @@ void press_keys(std::initializer_list<WORD> held, WORD key) {
 
 // What Ctrl+C on the keyboard puts on the clipboard, once every key before it has been taken.
 std::wstring copied_by_keyboard() {
-    empty_clipboard();
-    press_keys({VK_CONTROL}, 'C');
-    return clipboard_once_filled();
+    return clipboard_after([] { press_keys({VK_CONTROL}, 'C'); });
 }
 
 std::wstring copied_after(HWND view, WPARAM character) {
-    empty_clipboard();
-    PostMessageW(view, WM_CHAR, character, 1);
-    return clipboard_once_filled();
+    return clipboard_after([&] { PostMessageW(view, WM_CHAR, character, 1); });
 }
 
 TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) {
@@ -168,7 +164,7 @@ struct view_geometry {
           padding(std::max(1, average_character_width(view, font) / 2)) {}
 
     // The middle of a line in sight, the first being 0.
-    int row(int line) const { return padding + line * line_height + line_height / 2; }
+    [[nodiscard]] int row(int line) const { return padding + line * line_height + line_height / 2; }
 
     HFONT font;
     int line_height;
@@ -280,11 +276,9 @@ TEST_F(text_view_selection, the_keys_move_the_caret_and_shift_extends_the_select
             at_end = vertical_scroll_of(view);
             top_at_end = text_view_top_line(view);
             press_keys({VK_CONTROL}, VK_HOME);
-            empty_clipboard();
             // Nothing is selected now, so this copies the whole box; once it has, the keys before
             // it have been taken.
-            press_keys({VK_CONTROL}, 'C');
-            clipboard_once_filled();
+            clipboard_after([] { press_keys({VK_CONTROL}, 'C'); });
             top_at_start = text_view_top_line(view);
             close_box(box);
         }});

@@ -1,6 +1,9 @@
 // The packaging tool failing in every way we know of, through the real window and button
 // under Wine: each case ends in exactly one fitting box over the window, the program lives on,
-// and the three fields hold what they held.
+// and the three fields hold what they held. The shared contract table drives what the tool
+// does; the table here adds what only Windows has: where the tool is found, and the ANSI code
+// page's reading of a report.
+#include "contract_cases.h"
 #include "fault_fixture.h"
 #include "packaging/texts.h"
 #include "platform/text_conversion.h"
@@ -34,7 +37,6 @@ struct fault_case {
     std::vector<std::pair<const wchar_t*, const wchar_t*>> settings;
     std::wstring title;
     std::wstring message;
-    bool message_is_prefix; // a crash may add the system's own words after the report
     bool ran;
 };
 
@@ -74,7 +76,6 @@ protected:
 
 TEST_F(fault_table, each_fault_ends_in_its_box) {
     const std::string report = "Traceback (most recent call last):\r\n  building...\r\n";
-    const std::wstring report_lf = L"Traceback (most recent call last):\n  building...\n";
     const std::wstring failure = w(text::failure_message) + L"\n";
     const std::wstring error = w(text::error_title);
     const std::wstring success = w(text::success_title);
@@ -101,7 +102,6 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
          {},
          error,
          failed_start_text(ERROR_FILE_NOT_FOUND),
-         false,
          false},
         {"a file named pyinstaller.exe that is no program",
          tool_place::not_a_program,
@@ -109,7 +109,6 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
          {},
          error,
          failed_start_text(ERROR_BAD_EXE_FORMAT, (odd_dir() / L"pyinstaller.exe").wstring()),
-         false,
          false},
         {"only a batch file of that name",
          tool_place::batch_file_only,
@@ -117,7 +116,6 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
          {},
          error,
          failed_start_text(ERROR_FILE_NOT_FOUND),
-         false,
          false},
         {"a directory named pyinstaller.exe earlier on the search path",
          tool_place::directory_first,
@@ -125,31 +123,6 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
          {},
          success,
          w(text::success_message),
-         false,
-         true},
-        {"crash by access violation",
-         tool_place::stand_in,
-         report,
-         {{L"STAND_IN_CRASH", L"segv"}},
-         error,
-         failure + report_lf,
-         true,
-         true},
-        {"terminated outright",
-         tool_place::stand_in,
-         report,
-         {{L"STAND_IN_CRASH", L"kill"}},
-         error,
-         failure + report_lf,
-         false,
-         true},
-        {"nonzero exit with CR LF and lone CR line ends",
-         tool_place::stand_in,
-         "ERROR: one\r\nERROR: two\rthree\n",
-         {{L"STAND_IN_EXIT", L"2"}},
-         error,
-         failure + L"ERROR: one\nERROR: two\nthree\n",
-         false,
          true},
         {"bytes not valid in the code page on standard error",
          tool_place::stand_in,
@@ -157,33 +130,6 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
          {{L"STAND_IN_EXIT", L"1"}},
          error,
          failure + garbled_shown,
-         false,
-         true},
-        {"standard error closed early, then a failing exit",
-         tool_place::stand_in,
-         "written before closing\n",
-         {{L"STAND_IN_CLOSE_STDERR", L"1"},
-          {L"STAND_IN_SLEEP_MS", L"300"},
-          {L"STAND_IN_EXIT", L"3"}},
-         error,
-         failure + L"written before closing\n",
-         false,
-         true},
-        {"standard error closed early, then a clean exit",
-         tool_place::stand_in,
-         "written before closing\n",
-         {{L"STAND_IN_CLOSE_STDERR", L"1"}, {L"STAND_IN_SLEEP_MS", L"300"}},
-         success,
-         w(text::success_message),
-         false,
-         true},
-        {"standard output flooded, then a failing exit",
-         tool_place::stand_in,
-         "only this is shown\n",
-         {{L"STAND_IN_STDOUT_BYTES", L"8388608"}, {L"STAND_IN_EXIT", L"1"}},
-         error,
-         failure + L"only this is shown\n",
-         false,
          true},
     };
 
@@ -204,11 +150,7 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, c.title);
         const std::wstring text = as_lf(boxes[0].text);
-        if (c.message_is_prefix) {
-            EXPECT_TRUE(text.starts_with(c.message)) << to_utf8(text);
-        } else {
-            EXPECT_EQ(text, c.message) << to_utf8(text);
-        }
+        EXPECT_EQ(text, c.message) << to_utf8(text);
         EXPECT_EQ(tool_.ran(), c.ran);
         // The program lives on, idle, with the fields as they were.
         EXPECT_TRUE(IsWindow(window().root));
@@ -217,24 +159,56 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
     }
 }
 
-// A NUL byte in the report must not hide what follows it: the system's boxes and edit
-// controls take text only up to the first NUL.
-TEST_F(fault_table, a_nul_byte_does_not_cut_the_report) {
-    place(tool_place::stand_in);
-    tool_.write_to_standard_error("before\0after the NUL\r\nlast line\r\n"s);
-    const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
-    fill_fields(typed);
+HICON icon_of(box_kind kind) {
+    switch (kind) {
+    case box_kind::warning:
+        return LoadIconW(nullptr, IDI_WARNING);
+    case box_kind::information:
+        return LoadIconW(nullptr, IDI_INFORMATION);
+    case box_kind::error:
+        break;
+    }
+    return LoadIconW(nullptr, IDI_ERROR);
+}
 
-    const auto boxes = press_start();
+// The shared table of what the tool does (tests/support/contract_cases.h), with the stand-in
+// first on the search path: each row ends in its box, whole, in the box its length calls for.
+TEST_F(fault_table, each_contract_tool_case_ends_in_its_box) {
+    const field_texts fields{w(contract::tool_case_fields().py_file),
+                             w(contract::tool_case_fields().icon_file),
+                             w(contract::tool_case_fields().output_dir)};
+    for (const contract::tool_case& row : contract::tool_cases()) {
+        SCOPED_TRACE(row.name);
+        // A report that is not UTF-8 is read in the ANSI code page, which under Wine here is
+        // 1252 or 936: such rows hold only where that page is UTF-8 (the table above has the
+        // code page's own rows).
+        if (row.where == contract::holds_on::utf8_system && GetACP() != CP_UTF8) {
+            continue;
+        }
+        tool_.forget_run();
+        place(tool_place::stand_in);
+        tool_.behave_as(row.tool);
+        fill_fields(fields);
 
-    ASSERT_EQ(boxes.size(), 1u);
-    const std::wstring text = as_lf(boxes[0].text);
-    const std::wstring start = w(text::failure_message) + L"\nbefore";
-    EXPECT_TRUE(text.starts_with(start)) << to_utf8(text);
-    EXPECT_TRUE(text.ends_with(L"after the NUL\nlast line\n")) << to_utf8(text);
-    EXPECT_LE(text.size(),
-              start.size() + 1 + std::wstring_view(L"after the NUL\nlast line\n").size());
-    EXPECT_EQ(shown_fields(), typed);
+        const auto boxes = press_start();
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, w(row.expected.title));
+        EXPECT_EQ(boxes[0].icon, icon_of(row.expected.kind));
+        const std::wstring text = as_lf(boxes[0].text);
+        const std::wstring expected = w(row.expected.message);
+        if (row.windows == contract::on_windows::box_then_system_words) {
+            EXPECT_TRUE(text.starts_with(expected)) << to_utf8(text);
+        } else {
+            EXPECT_EQ(text, expected) << to_utf8(text);
+        }
+        EXPECT_EQ(boxes[0].scrolling, row.scrolls);
+        EXPECT_TRUE(tool_.ran());
+        // The program lives on, idle, with the fields as they were.
+        EXPECT_TRUE(IsWindow(window().root));
+        EXPECT_TRUE(IsWindowEnabled(window().root));
+        EXPECT_EQ(shown_fields(), fields);
+    }
 }
 
 } // namespace

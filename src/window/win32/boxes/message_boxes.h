@@ -8,12 +8,10 @@
 
 namespace exe_packer::win32 {
 
-// The system's message box, or for a message too long for it the scrolling box; returns once
-// the box has been dismissed. Throws system_failure when no box could be shown.
+// The system's message box, or for a message too long for it (by the rule of
+// packaging/box_choice.h, against the work area of owner's monitor) the scrolling box; returns
+// once the box has been dismissed. title and message as the core makes them (outcome.h): UTF-8,
+// LF line ends, no NUL. Throws system_failure when no box could be shown.
 void show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message);
-
-// Whether message, shown in a standard message box over owner, would have more lines than fit
-// comfortably or grow past the work area of owner's monitor.
-bool needs_scrolling_box(HWND owner, std::wstring_view message);
 
 } // namespace exe_packer::win32

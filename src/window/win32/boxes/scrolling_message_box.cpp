@@ -2,6 +2,8 @@
 
 #include "boxes/ok_button_text.h"
 #include "boxes/text_view.h"
+#include "packaging/box_copy.h"
+#include "packaging/outcome.h"
 #include "platform/clipboard.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
@@ -32,6 +34,9 @@ constexpr std::size_t most_characters_for_edit = std::size_t{256} * 1024;
 
 struct box_state {
     const wchar_t* icon = nullptr;
+    // The box as the core made it, for Ctrl+C: UTF-8, LF line ends.
+    std::string_view title_utf8;
+    std::string_view message_utf8;
     std::wstring title;
     std::wstring text; // the whole message, CR LF line ends, as the edit control wants
     // The first line shown as the heading, when there is one: text[0, heading) is the
@@ -69,27 +74,46 @@ RECT work_area_of(HWND window) {
     return monitor.rcWork;
 }
 
-bool has_selection(HWND edit) {
+// The text selected in the box's report, as the report shows it (CR LF line ends).
+std::wstring_view selection_of(HWND text, const box_state& state) {
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return start != end;
+    SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring_view body = state.body_text();
+    const std::size_t from = std::min<std::size_t>(std::min(start, end), body.size());
+    const std::size_t to = std::min<std::size_t>(std::max(start, end), body.size());
+    return body.substr(from, to - from);
 }
 
-// Ctrl+C (the WM_CHAR that TranslateMessage makes of it) on the edit or the button.
+// What Ctrl+C copies by the rule of packaging/box_copy.h, with CR LF line ends for the
+// clipboard.
+std::wstring copy_of(HWND control, const box_state& state) {
+    const bool is_text = GetDlgCtrlID(control) == scrolling_box_text_id;
+    const std::string selection = is_text ? to_utf8(selection_of(control, state)) : std::string();
+    const std::string button = to_utf8(state.button);
+    return with_crlf_line_ends(
+        to_utf16(text_to_copy({state.title_utf8, state.message_utf8, button, selection})));
+}
+
+// Ctrl+C (the WM_CHAR that TranslateMessage makes of it) on the report or the button. The
+// report's control would copy its selection itself; the box copies for it, so that both
+// forms of the report and the button keep to the one rule.
 LRESULT CALLBACK copy_subclass(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
                                UINT_PTR id, DWORD_PTR data) {
     if (message == WM_CHAR && wparam == 0x03) {
-        const bool is_text = GetDlgCtrlID(control) == scrolling_box_text_id;
-        if (!(is_text && has_selection(control))) {
-            const auto& state = *reinterpret_cast<const box_state*>(data);
-            if (!copy_to_clipboard(GetParent(control),
-                                   clipboard_text(state.title, state.text, state.button))) {
+        const auto& state = *reinterpret_cast<const box_state*>(data);
+        try {
+            if (!copy_to_clipboard(GetParent(control), copy_of(control, state))) {
                 MessageBeep(MB_ICONWARNING);
             }
-            return 0;
+        } catch (const std::exception& failure) {
+            // Out of memory for the copy: nothing went to the clipboard, and the box stays.
+            OutputDebugStringW(to_utf16(failure.what()).c_str());
+            MessageBeep(MB_ICONWARNING);
         }
-    } else if (message == WM_NCDESTROY) {
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(control, copy_subclass, id);
     }
     return DefSubclassProc(control, message, wparam, lparam);
@@ -306,29 +330,23 @@ INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lpa
 
 } // namespace
 
-std::wstring clipboard_text(std::wstring_view title, std::wstring_view message,
-                            std::wstring_view button) {
-    const std::wstring rule = L"---------------------------\r\n";
-    std::wstring text = rule;
-    text.append(title).append(L"\r\n").append(rule);
-    text.append(with_crlf_line_ends(message)).append(L"\r\n").append(rule);
-    text.append(button).append(L"\r\n").append(rule);
-    return text;
-}
-
-void show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring_view title,
-                                std::wstring_view message, std::size_t heading_length) {
+void show_scrolling_message_box(HWND owner, const wchar_t* icon, std::string_view title,
+                                std::string_view message) {
     box_state state{};
     state.icon = icon;
-    state.title = title;
-    state.text = with_crlf_line_ends(message);
-    if (heading_length < message.size() && message[heading_length] == L'\n') {
-        // The heading has no line end of its own, so it stands as it is at the start of text.
-        state.heading = heading_length;
-        state.body = heading_length + 2;
+    state.title_utf8 = title;
+    state.message_utf8 = message;
+    state.title = to_utf16(title);
+    state.text = with_crlf_line_ends(to_utf16(message));
+    const message_parts parts = split_heading(message);
+    if (parts.heading.size() < message.size()) {
+        // The heading ends at the first line feed, which UTF-16 keeps where it was; it has no
+        // line end of its own, so it stands as it is at the start of text, before a CR LF.
+        state.heading = to_utf16(parts.heading).size();
+        state.body = state.heading + 2;
     }
     state.button = ok_button_text();
-    const std::vector<DWORD> layout = dialog_template(title);
+    const std::vector<DWORD> layout = dialog_template(state.title);
     const INT_PTR result = DialogBoxIndirectParamW(
         GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(layout.data()), owner,
         box_procedure, reinterpret_cast<LPARAM>(&state));

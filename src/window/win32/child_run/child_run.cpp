@@ -2,8 +2,9 @@
 
 #include "child_run/output_pipe.h"
 #include "child_run/process_group.h"
-#include "child_run/tool_lookup.h"
+#include "packaging/system_error.h"
 #include "packaging/text_decoding.h"
+#include "packaging/tool_lookup.h"
 #include "packaging/windows_command_line.h"
 #include "platform/system_encoding.h"
 #include "platform/system_failure.h"

@@ -6,10 +6,28 @@
 namespace exe_packer::win32 {
 namespace {
 
+// Another program (or the system, passing the clipboard on to other desktops, as Wine does to
+// X) may hold the clipboard open for a moment; the system has no word for when it lets go, so
+// opening is tried again a few times before Ctrl+C gives up.
+constexpr int clipboard_open_attempts = 50;
+constexpr DWORD clipboard_retry_ms = 10;
+
+bool open_clipboard_for(HWND window) {
+    for (int attempt = 1;; ++attempt) {
+        if (OpenClipboard(window) != FALSE) {
+            return true;
+        }
+        if (attempt == clipboard_open_attempts) {
+            return false;
+        }
+        Sleep(clipboard_retry_ms);
+    }
+}
+
 // The clipboard, open for as long as this object lives.
 class open_clipboard {
 public:
-    explicit open_clipboard(HWND window) : open_(OpenClipboard(window) != FALSE) {}
+    explicit open_clipboard(HWND window) : open_(open_clipboard_for(window)) {}
     open_clipboard(const open_clipboard&) = delete;
     open_clipboard& operator=(const open_clipboard&) = delete;
     ~open_clipboard() {

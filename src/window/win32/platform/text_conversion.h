@@ -1,5 +1,8 @@
-// UTF-8 inside the program, UTF-16 at the Win32 boundary.
+// UTF-8 inside the program, UTF-16 at the Win32 boundary. The conversion itself is the core's
+// (packaging/windows_text.h, which its own Windows variants use): one converter for the program.
 #pragma once
+
+#include "packaging/windows_text.h"
 
 #include <string>
 #include <string_view>
@@ -7,10 +10,11 @@
 namespace exe_packer::win32 {
 
 // Ill-formed input becomes U+FFFD; nothing is dropped.
-std::wstring to_utf16(std::string_view utf8);
-std::string to_utf8(std::wstring_view utf16);
+using windows::to_utf16;
+using windows::to_utf8;
 
-// LF, CR LF and lone CR all become CR LF, as a multi-line edit control wants them.
+// LF, CR LF and lone CR all become CR LF, as a multi-line edit control and the clipboard want
+// them.
 std::wstring with_crlf_line_ends(std::wstring_view text);
 
 } // namespace exe_packer::win32

@@ -1,45 +1,77 @@
 #include "window/grid_layout.h"
 
-#include <algorithm>
+#include "packaging/grid_placement.h"
+#include "platform/dpi_metrics.h"
+#include "platform/text_metrics.h"
+
+#include <array>
+#include <optional>
+#include <string>
 
 namespace exe_packer::win32 {
+namespace {
 
-placed_grid place_in_grid(const grid_cells& cells) {
-    std::array<int, layout::grid_columns> column_widths{};
-    std::array<int, layout::grid_rows> row_heights{};
-    for (std::size_t row = 0; row < cells.size(); ++row) {
-        for (std::size_t column = 0; column < cells[row].size(); ++column) {
-            if (const auto& cell = cells[row][column]) {
-                column_widths[column] = std::max(column_widths[column],
-                                                 cell->size.width + 2 * cell->horizontal_padding);
-                row_heights[row] =
-                    std::max(row_heights[row], cell->size.height + 2 * cell->vertical_padding);
-            }
-        }
-    }
+layout::extent label_size(HWND label, HFONT font) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
+    const SIZE extent = text_extent_of(label, font, text.c_str());
+    return {extent.cx, extent.cy};
+}
 
-    placed_grid grid{};
-    int top = 0;
-    int right = 0;
-    for (std::size_t row = 0; row < cells.size(); ++row) {
-        int left = 0;
-        for (std::size_t column = 0; column < cells[row].size(); ++column) {
-            if (const auto& cell = cells[row][column]) {
-                const int width = column_widths[column];
-                int x = left + (width - cell->size.width) / 2;
-                if (cell->alignment == layout::cell_alignment::right) {
-                    x = left + width - cell->horizontal_padding - cell->size.width;
-                }
-                const int y = top + (row_heights[row] - cell->size.height) / 2;
-                grid.places[row][column] = widget_place{x, y, cell->size.width, cell->size.height};
-            }
-            left += column_widths[column];
-        }
-        right = std::max(right, left);
-        top += row_heights[row];
+// 50 average characters of the font, plus the edit's margins and its sunken border.
+layout::extent entry_size(HWND entry, HFONT font, const TEXTMETRICW& metrics, UINT dpi) {
+    const auto margins = static_cast<DWORD>(SendMessageW(entry, EM_GETMARGINS, 0, 0));
+    const int border_width = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+    const int border_height = 2 * GetSystemMetricsForDpi(SM_CYEDGE, dpi);
+    const int width = layout::entry_width_in_characters * average_character_width(entry, font) +
+                      LOWORD(margins) + HIWORD(margins) + border_width;
+    return {width, metrics.tmHeight + scale_for_dpi(4, dpi) + border_height};
+}
+
+layout::extent button_size(HWND button, HFONT font, const TEXTMETRICW& metrics, UINT dpi) {
+    const layout::extent text = label_size(button, font);
+    return {text.width + scale_for_dpi(24, dpi), metrics.tmHeight + scale_for_dpi(10, dpi)};
+}
+
+// The padding of window_layout.h is in device-independent pixels.
+layout::grid_cell cell_for(layout::extent size, const layout::cell_padding& padding, UINT dpi) {
+    return {size,
+            {scale_for_dpi(padding.horizontal, dpi), scale_for_dpi(padding.vertical, dpi),
+             padding.alignment}};
+}
+
+void move_to(HWND control, const std::optional<layout::widget_place>& place) {
+    if (place) {
+        MoveWindow(control, place->x, place->y, place->width, place->height, TRUE);
     }
-    grid.size = {right, top};
-    return grid;
+}
+
+} // namespace
+
+layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UINT dpi) {
+    const TEXTMETRICW metrics = text_metrics_of(controls.root, font);
+    const std::array<path_row_controls, 3> rows = path_rows_of(controls);
+    layout::grid_cells cells{};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        cells[row][0] = cell_for(label_size(rows[row].label, font), layout::label_padding, dpi);
+        cells[row][1] =
+            cell_for(entry_size(rows[row].path, font, metrics, dpi), layout::entry_padding, dpi);
+        cells[row][2] = cell_for(button_size(rows[row].browse, font, metrics, dpi),
+                                 layout::browse_padding, dpi);
+    }
+    cells[layout::start_button_row][layout::start_button_column] = cell_for(
+        button_size(controls.start_packing_button, font, metrics, dpi), layout::start_padding, dpi);
+
+    const layout::placed_grid grid = layout::place_in_grid(cells);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        move_to(rows[row].label, grid.places[row][0]);
+        move_to(rows[row].path, grid.places[row][1]);
+        move_to(rows[row].browse, grid.places[row][2]);
+    }
+    move_to(controls.start_packing_button,
+            grid.places[layout::start_button_row][layout::start_button_column]);
+    return grid.size;
 }
 
 } // namespace exe_packer::win32

@@ -6,7 +6,6 @@
 #include "platform/message_font.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
-#include "platform/text_metrics.h"
 #include "platform/unique_handle.h"
 #include "window/busy_window.h"
 #include "window/close_request.h"
@@ -112,69 +111,12 @@ std::array<HWND, 10> all_controls(const main_window_controls& controls) {
         controls.start_packing_button};
 }
 
-widget_size label_size(HWND label, HFONT font) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
-    const SIZE extent = text_extent_of(label, font, text.c_str());
-    return {extent.cx, extent.cy};
-}
-
-// 50 average characters of the font, plus the edit's margins and its sunken border.
-widget_size entry_size(HWND entry, HFONT font, const TEXTMETRICW& metrics, UINT dpi) {
-    const auto margins = static_cast<DWORD>(SendMessageW(entry, EM_GETMARGINS, 0, 0));
-    const int border_width = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
-    const int border_height = 2 * GetSystemMetricsForDpi(SM_CYEDGE, dpi);
-    const int width = layout::entry_width_in_characters * average_character_width(entry, font) +
-                      LOWORD(margins) + HIWORD(margins) + border_width;
-    return {width, metrics.tmHeight + scale_for_dpi(4, dpi) + border_height};
-}
-
-widget_size button_size(HWND button, HFONT font, const TEXTMETRICW& metrics, UINT dpi) {
-    const widget_size text = label_size(button, font);
-    return {text.width + scale_for_dpi(24, dpi), metrics.tmHeight + scale_for_dpi(10, dpi)};
-}
-
-grid_cell cell_for(widget_size size, const layout::cell_padding& padding, UINT dpi) {
-    return {size, scale_for_dpi(padding.horizontal, dpi), scale_for_dpi(padding.vertical, dpi),
-            padding.alignment};
-}
-
 void lay_out(window_state& state) {
-    const main_window_controls& controls = state.controls;
     const HFONT font = state.font.get();
-    for (const HWND control : all_controls(controls)) {
+    for (const HWND control : all_controls(state.controls)) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    const TEXTMETRICW metrics = text_metrics_of(controls.root, font);
-
-    const std::array<path_row_controls, 3> rows = path_rows_of(controls);
-    grid_cells cells{};
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        cells[row][0] =
-            cell_for(label_size(rows[row].label, font), layout::label_padding, state.dpi);
-        cells[row][1] = cell_for(entry_size(rows[row].path, font, metrics, state.dpi),
-                                 layout::entry_padding, state.dpi);
-        cells[row][2] = cell_for(button_size(rows[row].browse, font, metrics, state.dpi),
-                                 layout::browse_padding, state.dpi);
-    }
-    cells[layout::start_button_row][layout::start_button_column] =
-        cell_for(button_size(controls.start_packing_button, font, metrics, state.dpi),
-                 layout::start_padding, state.dpi);
-
-    const placed_grid grid = place_in_grid(cells);
-    const grid_places& places = grid.places;
-    state.grid_size = grid.size;
-    const auto place = [](HWND control, const std::optional<widget_place>& where) {
-        MoveWindow(control, where->x, where->y, where->width, where->height, TRUE);
-    };
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        place(rows[row].label, places[row][0]);
-        place(rows[row].path, places[row][1]);
-        place(rows[row].browse, places[row][2]);
-    }
-    place(controls.start_packing_button,
-          places[layout::start_button_row][layout::start_button_column]);
+    state.grid_size = lay_out_grid(state.controls, font, state.dpi);
 }
 
 // The client size the window is meant to have at dpi: 530 by 220, scaled.

@@ -3,9 +3,9 @@
 #include "boxes/message_boxes.h"
 #include "packaging/outcome.h"
 #include "packaging/start_packing.h"
+#include "packaging/system_error.h"
 #include "packaging/window_layout.h"
 #include "packing_window_host.h"
-#include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 #include "window/path_field.h"
 #include "window/path_picker.h"
@@ -45,7 +45,7 @@ void select_path(const main_window_controls& controls, HWND path_field,
         if (picked.status == S_OK) {
             store_path(path_field, picked.path);
         } else if (picked.status != HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
-            show_error_box(controls.root, describe_system_error(static_cast<DWORD>(picked.status)));
+            show_error_box(controls.root, system_description(static_cast<DWORD>(picked.status)));
         }
     } catch (const std::exception& failure) {
         // Out of memory before any box was up, most likely; no exception leaves the window.
