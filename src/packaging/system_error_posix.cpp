@@ -3,7 +3,6 @@
 #include "system_error_native.h"
 #include "text_decoding.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
@@ -14,16 +13,6 @@ namespace exe_packer {
 namespace {
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
-
-bool is_utf8(std::string_view codeset) {
-    std::string name;
-    for (const char c : codeset) {
-        if (c != '-' && c != '_') {
-            name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-        }
-    }
-    return name == "utf8";
-}
 
 // A conversion descriptor, closed when it goes.
 class converter {
@@ -55,7 +44,7 @@ private:
 // sequence cut short at the end. An encoding iconv does not know is taken for UTF-8, and
 // whatever is not valid in it repaired.
 std::string to_utf8_from(std::string_view bytes, const std::string& codeset) {
-    if (is_utf8(codeset)) {
+    if (is_utf8_codeset(codeset)) {
         return to_valid_utf8(bytes);
     }
     const converter to_utf8("UTF-8", codeset.c_str());

@@ -1,5 +1,6 @@
 #include "text_decoding.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 
@@ -108,6 +109,16 @@ std::string decode_tool_output(std::string bytes, const system_decoder& decode_s
         return bytes;
     }
     return decode_system(bytes);
+}
+
+bool is_utf8_codeset(std::string_view codeset) {
+    std::string name;
+    for (const char c : codeset) {
+        if (c != '-' && c != '_') {
+            name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        }
+    }
+    return name == "utf8";
 }
 
 std::string to_valid_utf8(std::string_view bytes) {

@@ -14,6 +14,10 @@ std::string to_valid_utf8(std::string_view bytes);
 // True when bytes are well-formed UTF-8 from the first to the last.
 bool is_valid_utf8(std::string_view bytes);
 
+// True when a character set's name, as nl_langinfo(CODESET) or a locale gives it, names UTF-8
+// ("UTF-8", "utf8", "UTF_8"): case, '-' and '_' do not count.
+bool is_utf8_codeset(std::string_view codeset);
+
 // Decodes bytes from the system's encoding into UTF-8 (the ANSI code page on Windows, the
 // locale's encoding elsewhere), each undecodable byte as U+FFFD.
 using system_decoder = std::function<std::string(std::string_view bytes)>;

@@ -85,6 +85,16 @@ TEST(utf8_validity, agrees_with_the_repair) {
     EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));
 }
 
+TEST(text_decoding, a_codeset_names_utf8_whatever_its_spelling) {
+    for (const std::string_view name : {"UTF-8", "utf8", "UTF_8", "Utf-8"}) {
+        EXPECT_TRUE(is_utf8_codeset(name)) << name;
+    }
+    // A locale in another encoding is read in that encoding, never passed through as UTF-8.
+    for (const std::string_view name : {"GB18030", "ANSI_X3.4-1968", "UTF-16", "utf", ""}) {
+        EXPECT_FALSE(is_utf8_codeset(name)) << name;
+    }
+}
+
 struct tool_output_case {
     const char* name;
     std::string bytes;

@@ -4,25 +4,10 @@
 
 #include <QByteArrayView>
 #include <QStringDecoder>
-#include <cctype>
 #include <langinfo.h>
 #include <utility>
 
 namespace exe_packer::qt {
-
-namespace {
-
-bool is_utf8(std::string_view codeset) {
-    std::string name;
-    for (const char c : codeset) {
-        if (c != '-' && c != '_') {
-            name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-        }
-    }
-    return name == "utf8";
-}
-
-} // namespace
 
 std::string locale_codeset() {
     const char* codeset = ::nl_langinfo(CODESET);
@@ -30,7 +15,7 @@ std::string locale_codeset() {
 }
 
 std::string locale_text_to_utf8(std::string_view bytes, std::string_view codeset) {
-    if (is_utf8(codeset)) {
+    if (is_utf8_codeset(codeset)) {
         return std::string(bytes);
     }
     QStringDecoder decoder(std::string(codeset).c_str());
