@@ -4,9 +4,7 @@
 #include "ui_driver.h"
 #include "window/main_window.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 namespace exe_packer::win32::testing {
 namespace {
@@ -30,11 +28,6 @@ int wmain(int argc, wchar_t** argv) {
     exe_packer::win32::testing::the_window = exe_packer::win32::controls_of(root);
     exe_packer::win32::testing::drain_messages();
     const int status = RUN_ALL_TESTS();
-    // The verdict is written by now. What would follow (the window's teardown, OLE and COM
-    // leaving, Wine unloading its drivers) once hung a loaded machine for minutes after every
-    // test had passed, so the suite ends here, with its status. How the real program ends is
-    // what the closing tests check, on the program itself.
-    std::fflush(nullptr);
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+    DestroyWindow(root);
     return status;
 }
