@@ -121,14 +121,22 @@ if [[ -n ${EXE_PACKER_WINE_LOG_PIXELS:-} ]]; then
         /d "$EXE_PACKER_WINE_LOG_PIXELS" /f >/dev/null 2>&1
 fi
 
+# The program's output goes through files, handed on once it has ended: Wine's console host
+# (conhost.exe) can outlive the program it served, and holding the caller's pipe it made ctest
+# wait for that pipe until the test's time limit, long after the program had ended.
 run_program() {
-    local status=0
+    local status=0 output errors
+    output=$(mktemp)
+    errors=$(mktemp)
     if [[ -n ${EXE_PACKER_WINE_DESKTOP:-} ]]; then
-        "$wine" explorer "/desktop=exe-packer,$EXE_PACKER_WINE_DESKTOP" "$program" "$@" ||
-            status=$?
+        "$wine" explorer "/desktop=exe-packer,$EXE_PACKER_WINE_DESKTOP" "$program" "$@" \
+            >"$output" 2>"$errors" || status=$?
     else
-        "$wine" "$program" "$@" || status=$?
+        "$wine" "$program" "$@" >"$output" 2>"$errors" || status=$?
     fi
+    cat "$output"
+    cat "$errors" >&2
+    rm -f "$output" "$errors"
     return "$status"
 }
 
