@@ -134,9 +134,9 @@ TEST(executable, is_a_gui_program_with_aslr_and_dep) {
     const IMAGE_OPTIONAL_HEADER64& header = image.headers().OptionalHeader;
     EXPECT_EQ(header.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
     EXPECT_EQ(header.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
-    for (const WORD flag : {IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA,
-                            IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE,
-                            IMAGE_DLLCHARACTERISTICS_NX_COMPAT}) {
+    for (const WORD flag :
+         {IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA, IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE,
+          IMAGE_DLLCHARACTERISTICS_NX_COMPAT}) {
         EXPECT_EQ(header.DllCharacteristics & flag, flag) << "DllCharacteristics lacks " << flag;
     }
 }

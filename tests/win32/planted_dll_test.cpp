@@ -29,14 +29,19 @@ namespace {
 // and which a program like this one pulls in: directly, through the system DLLs it uses, or
 // through the pickers, the boxes, drag and drop and the shell.
 const std::vector<std::wstring> planted_names{
-    L"apphelp",     L"bcrypt",      L"cfgmgr32",       L"credui",   L"crypt32",
-    L"d2d1",        L"d3d11",       L"dbghelp",        L"dnsapi",   L"dwmapi",
-    L"dwrite",      L"dxgi",        L"explorerframe",  L"iphlpapi", L"mpr",
-    L"msftedit",    L"msimg32",     L"ncrypt",         L"netapi32", L"oleacc",
-    L"oledlg",      L"powrprof",    L"propsys",        L"riched20", L"secur32",
-    L"sspicli",     L"uiautomationcore", L"urlmon",    L"userenv",  L"usp10",
-    L"uxtheme",     L"version",     L"windowscodecs",  L"winhttp",  L"wininet",
-    L"winmm",       L"wintrust",    L"wtsapi32",       L"xmllite",
+    L"apphelp",       L"bcrypt",   L"cfgmgr32",
+    L"credui",        L"crypt32",  L"d2d1",
+    L"d3d11",         L"dbghelp",  L"dnsapi",
+    L"dwmapi",        L"dwrite",   L"dxgi",
+    L"explorerframe", L"iphlpapi", L"mpr",
+    L"msftedit",      L"msimg32",  L"ncrypt",
+    L"netapi32",      L"oleacc",   L"oledlg",
+    L"powrprof",      L"propsys",  L"riched20",
+    L"secur32",       L"sspicli",  L"uiautomationcore",
+    L"urlmon",        L"userenv",  L"usp10",
+    L"uxtheme",       L"version",  L"windowscodecs",
+    L"winhttp",       L"wininet",  L"winmm",
+    L"wintrust",      L"wtsapi32", L"xmllite",
 };
 
 struct registry_key_traits {
@@ -226,8 +231,8 @@ TEST_F(downloads_folder, a_file_dropped_onto_the_window_loads_nothing_planted) {
                                std::to_string((bounds.top + bounds.bottom) / 2);
         SetForegroundWindow(program.root());
         const std::filesystem::path result = scratch_.path() / L"drop-result";
-        ASSERT_TRUE(start_x_peer(
-            {"drop", "--result", unix_name(result), at, "--", file_uri(script_)}));
+        ASSERT_TRUE(
+            start_x_peer({"drop", "--result", unix_name(result), at, "--", file_uri(script_)}));
         ASSERT_TRUE(wait_for_file(result)) << "x_peer did not answer";
         EXPECT_TRUE(wait_until([&] { return text_of(field) == script_.wstring(); }))
             << "the drop did not reach the field: " << read_file(result).value_or("");
