@@ -28,20 +28,51 @@ namespace {
 // System DLLs that are no KnownDLLs, which Windows would look for beside the program first,
 // and which a program like this one pulls in: directly, through the system DLLs it uses, or
 // through the pickers, the boxes, drag and drop and the shell.
-const std::vector<std::wstring> planted_names{
-    L"apphelp",       L"bcrypt",   L"cfgmgr32",
-    L"credui",        L"crypt32",  L"d2d1",
-    L"d3d11",         L"dbghelp",  L"dnsapi",
-    L"dwmapi",        L"dwrite",   L"dxgi",
-    L"explorerframe", L"iphlpapi", L"mpr",
-    L"msftedit",      L"msimg32",  L"ncrypt",
-    L"netapi32",      L"oleacc",   L"oledlg",
-    L"powrprof",      L"propsys",  L"riched20",
-    L"secur32",       L"sspicli",  L"uiautomationcore",
-    L"urlmon",        L"userenv",  L"usp10",
-    L"uxtheme",       L"version",  L"windowscodecs",
-    L"winhttp",       L"wininet",  L"winmm",
-    L"wintrust",      L"wtsapi32", L"xmllite",
+const std::vector<std::wstring> planted_files{
+    L"apphelp.dll",
+    L"bcrypt.dll",
+    L"cfgmgr32.dll",
+    L"compstui.dll",
+    L"credui.dll",
+    L"crypt32.dll",
+    L"d2d1.dll",
+    L"d3d11.dll",
+    L"dbghelp.dll",
+    L"dnsapi.dll",
+    L"dwmapi.dll",
+    L"dwrite.dll",
+    L"dxgi.dll",
+    L"explorerframe.dll",
+    L"iphlpapi.dll",
+    L"mpr.dll",
+    L"msftedit.dll",
+    L"msimg32.dll",
+    L"ncrypt.dll",
+    L"netapi32.dll",
+    L"oleacc.dll",
+    L"oledlg.dll",
+    L"powrprof.dll",
+    L"propsys.dll",
+    L"riched20.dll",
+    L"secur32.dll",
+    L"sspicli.dll",
+    L"ucrtbase.dll",
+    L"uiautomationcore.dll",
+    L"urlmon.dll",
+    L"userenv.dll",
+    L"usp10.dll",
+    L"uxtheme.dll",
+    L"version.dll",
+    L"win32u.dll",
+    L"windowscodecs.dll",
+    L"winhttp.dll",
+    L"wininet.dll",
+    L"winmm.dll",
+    L"winspool.drv",
+    L"wintrust.dll",
+    L"wtsapi32.dll",
+    L"xmllite.dll",
+    L"zlib1.dll",
 };
 
 struct registry_key_traits {
@@ -51,7 +82,7 @@ struct registry_key_traits {
 };
 using unique_registry_key = unique_resource<registry_key_traits>;
 
-// Wine's overrides for one program, in its registry: each planted name native first, then
+// Wine's overrides for one program, in its registry: each planted file native first, then
 // builtin. Not WINEDLLOVERRIDES: a process that Wine starts for CreateProcessW gets the Unix
 // environment of its parent's start, not the variables set since.
 class native_first_for_the_program {
@@ -65,7 +96,10 @@ public:
         }
         const unique_registry_key overrides(created);
         static constexpr std::wstring_view native_first = L"native,builtin";
-        for (const auto& name : planted_names) {
+        for (const auto& file : planted_files) {
+            // Wine names a DLL's override without ".dll", any other module's with its suffix.
+            const std::wstring name =
+                file.ends_with(L".dll") ? file.substr(0, file.size() - 4) : file;
             if (RegSetValueExW(overrides.get(), name.c_str(), 0, REG_SZ,
                                reinterpret_cast<const BYTE*>(native_first.data()),
                                static_cast<DWORD>((native_first.size() + 1) * sizeof(wchar_t))) !=
@@ -123,8 +157,8 @@ protected:
         const std::filesystem::path planted_dll = native_path(EXE_PACKER_PLANTED_DLL);
         const std::filesystem::path planted_tool = native_path(EXE_PACKER_PLANTED_TOOL);
         for (const auto& directory : {folder_, working_}) {
-            for (const auto& name : planted_names) {
-                std::filesystem::copy_file(planted_dll, directory / (name + L".dll"));
+            for (const auto& name : planted_files) {
+                std::filesystem::copy_file(planted_dll, directory / name);
             }
             std::filesystem::copy_file(planted_tool, directory / L"pyinstaller.exe");
         }
