@@ -18,6 +18,7 @@ constexpr IMAGE_LOAD_CONFIG_DIRECTORY64 load_config() {
 } // namespace
 
 // The name the loader's convention gives it; kept by the linker though nothing refers to it.
-// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
+// NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming)
 extern "C" __attribute__((section(".ldcfg"), used))
 const IMAGE_LOAD_CONFIG_DIRECTORY64 _load_config_used = load_config();
+// NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming)
