@@ -2,20 +2,23 @@
 // version resource, ordinary imports of nothing but the two DLLs Windows maps before any code
 // runs, a load configuration that keeps the imports of imports in System32, and the hardening
 // of its header.
+#include "pe_image.h"
 #include "ui_driver.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cwctype>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 #include <windows.h>
 
 namespace exe_packer::win32::testing {
 namespace {
+
+using exe_packer::testing::mapped_image;
 
 struct module_free {
     void operator()(HMODULE module) const { FreeLibrary(module); }
@@ -35,44 +38,6 @@ std::string manifest_of(HMODULE program) {
     return std::string(static_cast<const char*>(LockResource(loaded)),
                        SizeofResource(program, found));
 }
-
-// The program mapped as an image without its imports resolved: its headers and directories
-// where the loader finds them.
-class mapped_image {
-public:
-    explicit mapped_image(const std::wstring& path)
-        : image_(LoadLibraryExW(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES)) {}
-
-    [[nodiscard]] bool loaded() const { return static_cast<bool>(image_); }
-    [[nodiscard]] const BYTE* at(DWORD rva) const {
-        return reinterpret_cast<const BYTE*>(image_.get()) + rva;
-    }
-    [[nodiscard]] const IMAGE_NT_HEADERS64& headers() const {
-        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(at(0));
-        return *reinterpret_cast<const IMAGE_NT_HEADERS64*>(at(dos->e_lfanew));
-    }
-    [[nodiscard]] const IMAGE_DATA_DIRECTORY& directory(int index) const {
-        return headers().OptionalHeader.DataDirectory[index];
-    }
-
-    // The DLL names in the import directory, upper case.
-    [[nodiscard]] std::set<std::string> imported_dlls() const {
-        std::set<std::string> names;
-        const IMAGE_DATA_DIRECTORY& imports = directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
-        for (const auto* entry =
-                 reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(at(imports.VirtualAddress));
-             entry->Name != 0; ++entry) {
-            std::string name(reinterpret_cast<const char*>(at(entry->Name)));
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            names.insert(name);
-        }
-        return names;
-    }
-
-private:
-    unique_module image_;
-};
 
 TEST(executable, embeds_a_manifest_for_visual_styles_and_per_monitor_dpi) {
     const unique_module program(
@@ -115,17 +80,7 @@ TEST(executable, imports_only_kernel32_and_msvcrt_before_its_code_runs) {
 TEST(executable, has_a_load_configuration_that_keeps_dependent_dlls_in_system32) {
     const mapped_image image(program_path());
     ASSERT_TRUE(image.loaded()) << "cannot map " << EXE_PACKER_PROGRAM;
-    const IMAGE_DATA_DIRECTORY& entry = image.directory(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG);
-    ASSERT_NE(entry.VirtualAddress, 0u) << "no load configuration";
-    // DependentLoadFlags (0x4E), which mingw-w64's header still calls Reserved1, lies inside.
-    constexpr DWORD dependent_load_flags = 0x4E;
-    ASSERT_GE(entry.Size, dependent_load_flags + sizeof(WORD));
-    const auto& config =
-        *reinterpret_cast<const IMAGE_LOAD_CONFIG_DIRECTORY64*>(image.at(entry.VirtualAddress));
-    EXPECT_EQ(config.Size, entry.Size);
-    WORD flags = 0;
-    std::memcpy(&flags, image.at(entry.VirtualAddress + dependent_load_flags), sizeof(flags));
-    EXPECT_EQ(flags, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    EXPECT_EQ(image.dependent_load_flags(), std::optional<WORD>(LOAD_LIBRARY_SEARCH_SYSTEM32));
 }
 
 TEST(executable, is_a_gui_program_with_aslr_and_dep) {
