@@ -1,14 +1,17 @@
 // The exe-packer.exe of the Windows zip, unpacked as a user unpacks it: its version resource
-// reads back the release's version and texts, Explorer finds its icon, and started on its own
-// it opens its window and ends when that is closed.
+// reads back the release's version and texts, Explorer finds its icon, it imports only the two
+// DLLs Windows maps before its code runs and keeps the imports of imports in System32, and
+// started on its own it opens its window and ends when that is closed.
 //
 //   released_exe_test <exe-packer.exe> <version> <copyright>
+#include "pe_image.h"
 #include "platform/unique_handle.h"
 
 #include <array>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -216,6 +219,13 @@ std::wstring text_of(HWND window) {
     text.resize(
         static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+TEST(released_exe, loads_no_dll_from_its_own_folder) {
+    const exe_packer::testing::mapped_image image(program);
+    ASSERT_TRUE(image.loaded()) << "cannot map the program";
+    EXPECT_EQ(image.imported_dlls(), (std::set<std::string>{"KERNEL32.DLL", "MSVCRT.DLL"}));
+    EXPECT_EQ(image.dependent_load_flags(), std::optional<WORD>(LOAD_LIBRARY_SEARCH_SYSTEM32));
 }
 
 TEST(released_exe, opens_its_window_and_ends_when_it_is_closed) {

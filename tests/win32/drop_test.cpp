@@ -8,6 +8,7 @@
 #include "stand_in.h"
 #include "test_environment.h"
 #include "ui_driver.h"
+#include "x_peer_client.h"
 
 #include <array>
 #include <chrono>
@@ -26,59 +27,6 @@ using namespace std::chrono_literals;
 using steady = std::chrono::steady_clock;
 
 constexpr auto longest_wait = 30s;
-
-const std::string x_peer_program = EXE_PACKER_X_PEER;
-
-// The Unix name Wine gives a Windows path, as another X client must name the file.
-std::string unix_name(const std::filesystem::path& path) {
-    using converter = char*(CDECL*)(const wchar_t*);
-    const auto convert = reinterpret_cast<converter>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
-    if (convert == nullptr) {
-        return {};
-    }
-    char* name = convert(path.c_str());
-    if (name == nullptr) {
-        return {};
-    }
-    std::string result(name);
-    HeapFree(GetProcessHeap(), 0, name);
-    return result;
-}
-
-std::string file_uri(const std::filesystem::path& path) {
-    static constexpr std::string_view digits = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (const char c : unix_name(path)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-            (byte >= '0' && byte <= '9') || byte == '/' || byte == '-' || byte == '.' ||
-            byte == '_' || byte == '~') {
-            uri.push_back(c);
-        } else {
-            uri += {'%', digits[byte >> 4], digits[byte & 15]};
-        }
-    }
-    return uri;
-}
-
-// Starts x_peer with arguments; Wine runs a Unix program on its own, without a handle to wait
-// on, so its caller waits for the file x_peer writes.
-bool start_x_peer(const std::vector<std::string>& arguments) {
-    std::vector<std::string> cmd{to_utf8(native_path(x_peer_program))};
-    cmd.insert(cmd.end(), arguments.begin(), arguments.end());
-    std::wstring command_line = to_utf16(build_windows_command_line(cmd));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
-        return false;
-    }
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
-    return true;
-}
 
 // Waits for file, handling this thread's messages meanwhile: X events for the window, the
 // drop among them, are handled there.
@@ -135,7 +83,7 @@ const std::wstring typed = L"typed before";
 class dropping : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (x_peer_program.empty()) {
+        if (x_peer_program().empty()) {
             GTEST_SKIP() << "x_peer was not built (no Xlib)";
         }
         if (unix_name(scratch_.path()).empty()) {

@@ -1,16 +1,24 @@
 // What exe-packer.exe carries: its manifest (visual styles, per-monitor DPI awareness), its
-// version resource, and imports from nothing but the system's own DLLs.
+// version resource, ordinary imports of nothing but the two DLLs Windows maps before any code
+// runs, a load configuration that keeps the imports of imports in System32, and the hardening
+// of its header.
+#include "pe_image.h"
 #include "ui_driver.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cwctype>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 #include <windows.h>
 
 namespace exe_packer::win32::testing {
 namespace {
+
+using exe_packer::testing::mapped_image;
 
 struct module_free {
     void operator()(HMODULE module) const { FreeLibrary(module); }
@@ -29,29 +37,6 @@ std::string manifest_of(HMODULE program) {
     const HGLOBAL loaded = LoadResource(program, found);
     return std::string(static_cast<const char*>(LockResource(loaded)),
                        SizeofResource(program, found));
-}
-
-// The DLL names in the import directory, upper case.
-std::set<std::string> imported_dlls(const std::wstring& path) {
-    const unique_module image(LoadLibraryExW(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES));
-    std::set<std::string> names;
-    if (!image) {
-        return names;
-    }
-    const auto* base = reinterpret_cast<const BYTE*>(image.get());
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* entry =
-             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-         entry->Name != 0; ++entry) {
-        std::string name(reinterpret_cast<const char*>(base + entry->Name));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        names.insert(name);
-    }
-    return names;
 }
 
 TEST(executable, embeds_a_manifest_for_visual_styles_and_per_monitor_dpi) {
@@ -84,16 +69,39 @@ TEST(executable, carries_a_version_resource) {
     EXPECT_EQ(std::wstring(name), L"exe-packer.exe");
 }
 
-TEST(executable, imports_only_system_dlls) {
-    const std::set<std::string> system{"ADVAPI32.DLL", "COMCTL32.DLL", "COMDLG32.DLL",
-                                       "GDI32.DLL",    "KERNEL32.DLL", "MSVCRT.DLL",
-                                       "OLE32.DLL",    "OLEAUT32.DLL", "SHELL32.DLL",
-                                       "USER32.DLL",   "UCRTBASE.DLL", "SHLWAPI.DLL"};
-    const auto imported = imported_dlls(program_path());
-    ASSERT_FALSE(imported.empty());
-    for (const auto& name : imported) {
-        const bool api_set = name.starts_with("API-MS-WIN-");
-        EXPECT_TRUE(api_set || system.contains(name)) << name << " is not a system DLL";
+// Anything else would be looked for in the program's own folder before the program could say
+// otherwise; every other DLL is loaded later, on its first use.
+TEST(executable, imports_only_kernel32_and_msvcrt_before_its_code_runs) {
+    const mapped_image image(program_path());
+    ASSERT_TRUE(image.loaded()) << "cannot map " << EXE_PACKER_PROGRAM;
+    EXPECT_EQ(image.imported_dlls(), (std::set<std::string>{"KERNEL32.DLL", "MSVCRT.DLL"}));
+}
+
+TEST(executable, has_a_load_configuration_that_keeps_dependent_dlls_in_system32) {
+    const mapped_image image(program_path());
+    ASSERT_TRUE(image.loaded()) << "cannot map " << EXE_PACKER_PROGRAM;
+    EXPECT_EQ(image.dependent_load_flags(), std::optional<WORD>(LOAD_LIBRARY_SEARCH_SYSTEM32));
+}
+
+TEST(executable, is_a_gui_program_with_aslr_and_dep) {
+    const mapped_image image(program_path());
+    ASSERT_TRUE(image.loaded()) << "cannot map " << EXE_PACKER_PROGRAM;
+    const IMAGE_OPTIONAL_HEADER64& header = image.headers().OptionalHeader;
+    EXPECT_EQ(header.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+    EXPECT_EQ(header.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+    for (const WORD flag :
+         {IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA, IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE,
+          IMAGE_DLLCHARACTERISTICS_NX_COMPAT}) {
+        EXPECT_EQ(header.DllCharacteristics & flag, flag) << "DllCharacteristics lacks " << flag;
+    }
+}
+
+TEST(executable, is_one_file_with_no_dll_beside_it) {
+    const std::filesystem::path folder = std::filesystem::path(program_path()).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::wstring extension = entry.path().extension().wstring();
+        std::transform(extension.begin(), extension.end(), extension.begin(), ::towlower);
+        EXPECT_NE(extension, L".dll") << entry.path().filename().string();
     }
 }
 

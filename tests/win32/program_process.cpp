@@ -1,5 +1,6 @@
 #include "program_process.h"
 
+#include "platform/text_conversion.h"
 #include "ui_driver.h"
 #include "window/main_window.h"
 
@@ -33,15 +34,19 @@ BOOL CALLBACK find_root(HWND window, LPARAM parameter) {
 
 } // namespace
 
-program_process::program_process() {
-    std::wstring program = native_path(EXE_PACKER_PROGRAM);
-    std::wstring command_line = L"\"" + program + L"\"";
+program_process::program_process()
+    : program_process(native_path(EXE_PACKER_PROGRAM), std::filesystem::path()) {}
+
+program_process::program_process(const std::filesystem::path& program,
+                                 const std::filesystem::path& working_directory) {
+    std::wstring command_line = L"\"" + program.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &started)) {
-        throw std::runtime_error("cannot start " + std::string(EXE_PACKER_PROGRAM));
+                        working_directory.empty() ? nullptr : working_directory.c_str(), &startup,
+                        &started)) {
+        throw std::runtime_error("cannot start " + to_utf8(program.wstring()));
     }
     CloseHandle(started.hThread);
     process_.reset(started.hProcess);

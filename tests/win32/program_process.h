@@ -20,6 +20,9 @@ public:
     // Starts the program and waits until its window is up and waiting for input. Throws
     // std::runtime_error when it does not get there.
     program_process();
+    // The same for a copy of the program, started in working_directory.
+    program_process(const std::filesystem::path& program,
+                    const std::filesystem::path& working_directory);
     program_process(const program_process&) = delete;
     program_process& operator=(const program_process&) = delete;
     // Ends the program if it is still running.

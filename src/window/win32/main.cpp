@@ -1,18 +1,22 @@
 // exe-packer for Windows: the main window and its event loop.
 #include "platform/com_apartment.h"
+#include "platform/system_dll_search.h"
 #include "window/main_window.h"
 
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     try {
+        // Before anything else: the first call into user32 or ole32 loads them.
+        exe_packer::win32::search_dlls_in_system32_only();
         const exe_packer::win32::com_apartment apartment;
         HWND root = exe_packer::win32::create_main_window(instance);
         ShowWindow(root, show);
         UpdateWindow(root);
         return exe_packer::win32::run_message_loop(root);
     } catch (const std::exception&) {
-        // No window system to reach, or no window to show: the program ends without one.
+        // No window system to reach, no window to show, or no way to keep DLLs from the
+        // program's folder: the program ends without a window.
         return 1;
     }
 }
