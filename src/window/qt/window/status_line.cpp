@@ -4,6 +4,7 @@
 #include "platform/text_conversion.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace exe_packer::qt {
 
