@@ -1,6 +1,7 @@
 // The Qt benchmarks: each prints rows of a Markdown table, ours beside the reference measured
 // in the same run. Usage:
 //   bench_qt startup RUNS | press RUNS | drain RUNS | long-box RUNS | real-build TOOL_DIR RUNS
+//            | status LINES
 // (startup-child is the start-up benchmark's own child). Not a test: nothing here fails on a
 // slow figure.
 #include "qt_modes.h"
@@ -12,7 +13,8 @@
 int main(int argc, char** argv) {
     using namespace exe_packer::bench;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s startup|press|drain|long-box|real-build ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s startup|press|drain|long-box|real-build|status ...\n",
+                     argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
         }
         if (mode == "long-box") {
             return long_box(argc, argv, std::stoi(argv[2]));
+        }
+        if (mode == "status") {
+            return status_latency(argc, argv, std::stoi(argv[2]));
         }
         if (mode == "real-build" && argc >= 4) {
             return real_build(argc, argv, argv[2], std::stoi(argv[3]));

@@ -22,4 +22,7 @@ int drain(int argc, char** argv, int runs);
 // Figure 5: the failure box with 1 MiB and 8 MiB of text.
 int long_box(int argc, char** argv, int runs);
 
+// Figure 6: from a line the tool writes to the status line painted with it, for lines lines.
+int status_latency(int argc, char** argv, int lines);
+
 } // namespace exe_packer::bench

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -157,12 +158,17 @@ int drain(int argc, char** argv, int runs) {
     session.set_fields(QStringLiteral("app.py"), {}, QStringLiteral("out"));
     const std::vector<std::string> cmd = build_cmd({"app.py", "", "out"});
 
-    std::vector<double> window_ms, null_ms, poll_ms, growth_mib;
+    auto* status = session.root().findChild<QLabel*>(QStringLiteral("status_line"));
+    if (status == nullptr) {
+        throw std::runtime_error("the main window has no status line");
+    }
+    std::vector<double> window_ms, null_ms, poll_ms, growth_mib, redraws_per_s;
     for (int run = -1; run < runs; ++run) {
         // What earlier runs left free in the allocator would hide this run's growth.
         ::malloc_trim(0);
         const long resident_before = status_kib("VmRSS");
         reset_peak_resident();
+        const paint_counter status_paints(*status);
         const std::int64_t through_window = session.press();
         const long peak = status_kib("VmHWM");
 
@@ -182,17 +188,24 @@ int drain(int argc, char** argv, int runs) {
             null_ms.push_back(ms(to_null));
             poll_ms.push_back(ms(polled));
             growth_mib.push_back(static_cast<double>(peak - resident_before) / 1024);
+            // Less the paint that shows 0:00 and the one that empties the line.
+            redraws_per_s.push_back((status_paints.paints() - 2) / (ms(through_window) / 1000));
         }
     }
     report_row("4", "512 MiB stdout + 16 MiB stderr: through the window vs both to /dev/null",
                median(window_ms), median(null_ms), "ms", 1.3);
     report_row("4", "the same: through the window vs a plain poll() drain of both pipes",
-               median(window_ms), median(poll_ms), "ms");
+               median(window_ms), median(poll_ms), "ms", 1.3);
     const double limit = 3.0 * static_cast<double>(stderr_bytes) / mib + 20;
     const double growth = median(growth_mib);
     std::printf(
         "| 4 | peak resident growth during the run | %.2f MiB | - | - | <= %.0f MiB | %s |\n",
         growth, limit, growth <= limit ? "met" : "MISSED");
+    // Ten redraws a second for the tool's lines, and one more for the clock.
+    const double redraws = median(redraws_per_s);
+    std::printf("| 4 | status line paints per second during the drain, beyond the first and "
+                "the last | %.2f | - | - | <= 11 | %s |\n",
+                redraws, redraws <= 11 ? "met" : "MISSED");
     return 0;
 }
 

@@ -3,7 +3,7 @@
 # the same run, the median of repeated runs, absolute numbers beside the ratio. Not part of the
 # test run, and nothing here fails on a slow figure.
 #
-#   scripts/bench.sh                  the Qt front end (all five figures), then Win32 under Wine
+#   scripts/bench.sh                  the Qt front end (all six figures), then Win32 under Wine
 #   scripts/bench.sh --quick          fewer repetitions, no real build (a smoke run)
 #   scripts/bench.sh --qt | --win32   one front end only
 #   scripts/bench.sh --no-real-build  leave out the build with the real packaging tool
@@ -32,9 +32,9 @@ for argument in "$@"; do
 done
 
 if ((quick)); then
-    startup_runs=3 press_runs=10 drain_runs=2 box_runs=2 build_runs=1
+    startup_runs=3 press_runs=10 drain_runs=2 box_runs=2 build_runs=1 status_lines=20
 else
-    startup_runs=15 press_runs=50 drain_runs=5 box_runs=5 build_runs=7
+    startup_runs=15 press_runs=50 drain_runs=5 box_runs=5 build_runs=7 status_lines=100
 fi
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -83,6 +83,7 @@ bench_qt() {
     fi
     rows_of qt-drain on_display "$bench" drain "$drain_runs"
     rows_of qt-long-box on_display "$bench" long-box "$box_runs"
+    rows_of qt-status on_display "$bench" status "$status_lines"
     unset QT_QPA_PLATFORM
 }
 

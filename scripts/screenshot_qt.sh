@@ -5,6 +5,8 @@
 #   qt-picker.png        the script picker, Qt's own file dialog
 #   qt-failure-box.png   the failure box with a long report from the tool: the heading above,
 #                        the report scrolled to its last line
+#   qt-running.png       the window during a run: the status line with the clock and the
+#                        tool's latest line, elided
 # Builds nothing. Usage:
 #   scripts/screenshot_qt.sh [path/to/exe-packer] [stand-in directory] [output directory]
 # The stand-in directory holds the test stand-in named pyinstaller (default: beside the build);
@@ -127,6 +129,27 @@ if [[ -x "$stand_in_dir/pyinstaller" ]]; then
     box="$(wait_for_window "$program" "$window")"
     settle
     import -window "$box" "$out_dir/qt-failure-box.png"
+    xdotool windowfocus --sync "$box" key Return
+    stop_program
+
+    # During a run: the stand-in writes one step of a build, then waits for the go-ahead of a
+    # second, empty piece, and succeeds.
+    printf '%s\n' "4100 INFO: checking PYZ" \
+        "4123 INFO: Building PYZ (ZlibArchive) /tmp/out/build/demo/PYZ-00.pyz" >"$work/piece0"
+    : >"$work/piece1"
+    start_program env PATH="$(realpath "$stand_in_dir"):$PATH" STAND_IN_STEPS="$work/piece" "$exe"
+    xdotool windowfocus --sync "$window"
+    xdotool type --delay 20 "/tmp/demo.py"
+    xdotool key Tab Tab Tab Tab
+    xdotool type --delay 20 "/tmp/out"
+    xdotool key Tab Tab space
+    touch "$work/piece0.go"
+    # Long enough for the clock to have counted.
+    sleep 2.5
+    import -window "$window" "$out_dir/qt-running.png"
+    touch "$work/piece1.go"
+    box="$(wait_for_window "$program" "$window")"
+    settle
     xdotool windowfocus --sync "$box" key Return
     stop_program
 fi

@@ -157,6 +157,26 @@ stand_in_pids stand_in::pids() const {
     return {static_cast<pid_t>(fields[0].toLong()), static_cast<pid_t>(fields[1].toLong())};
 }
 
+bool stand_in::pace_standard_error(const QList<QByteArray>& pieces) {
+    const QString prefix = file(QStringLiteral("piece"));
+    for (qsizetype index = 0; index < pieces.size(); ++index) {
+        const QString piece = prefix + QString::number(index);
+        QFile::remove(piece + QStringLiteral(".go"));
+        if (!write_file(piece, pieces[index], QFile::ReadOwner | QFile::WriteOwner)) {
+            return false;
+        }
+    }
+    // The stand-in stops at the first piece that is not there.
+    QFile::remove(prefix + QString::number(pieces.size()));
+    set("STAND_IN_STEPS", QFile::encodeName(prefix));
+    return true;
+}
+
+bool stand_in::release_piece(qsizetype index) {
+    QFile go(file(QStringLiteral("piece%1.go").arg(index)));
+    return go.open(QIODevice::WriteOnly);
+}
+
 void stand_in::hold_until_released() {
     const QString release_path = file(QStringLiteral("release"));
     QFile::remove(release_path);

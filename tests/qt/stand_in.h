@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QFileSystemWatcher>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -78,6 +79,12 @@ public:
     [[nodiscard]] QString pid_path() const { return file(QStringLiteral("pids")); }
     // What it wrote; zeros until then.
     [[nodiscard]] stand_in_pids pids() const;
+
+    // The stand-in writes its report piece by piece: each piece once release_piece() has been
+    // called for it (waiting at most a minute for each). False when a piece could not be
+    // written.
+    bool pace_standard_error(const QList<QByteArray>& pieces);
+    bool release_piece(qsizetype index);
 
     // The stand-in runs until release() is called (at most for a minute).
     void hold_until_released();

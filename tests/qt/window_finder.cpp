@@ -55,6 +55,10 @@ window_widgets find_widgets(QWidget& root) {
     return found;
 }
 
+QLabel* find_status_line(QWidget& root) {
+    return root.findChild<QLabel*>(QStringLiteral("status_line"));
+}
+
 void type_text(QWidget* widget, const QString& text) {
     for (const QChar character : text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),

@@ -45,6 +45,9 @@ struct window_widgets {
 
 window_widgets find_widgets(QWidget& root);
 
+// The status line below the start button, or null.
+QLabel* find_status_line(QWidget& root);
+
 // Fails the calling test unless every widget was found.
 #define EXE_PACKER_REQUIRE_WIDGETS(found)                                                          \
     do {                                                                                           \

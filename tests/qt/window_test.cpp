@@ -191,7 +191,11 @@ private Q_SLOTS:
             QCOMPARE(widgets_.labels[row]->parentWidget(), root_.get());
         }
         QCOMPARE(widgets_.start->text(), QStringLiteral("开始打包"));
-        QCOMPARE(root_->findChildren<QLabel*>().size(), 3);
+        // At rest the status line is there, and empty.
+        QLabel* status = find_status_line(*root_);
+        QVERIFY(status != nullptr);
+        QCOMPARE(status->text(), QString());
+        QCOMPARE(root_->findChildren<QLabel*>().size(), 4);
         QCOMPARE(root_->findChildren<QPushButton*>().size(), 4);
     }
 
@@ -239,6 +243,35 @@ private Q_SLOTS:
             row_top += height;
         }
         QCOMPARE(start->y() - layout::start_padding.vertical, row_top);
+
+        // The status line: under the start button's padding, as wide as the entries and in
+        // their column, one line of its font high, with its own room below it.
+        const QLabel* status = find_status_line(*root_);
+        QVERIFY(status != nullptr);
+        row_top += start->height() + 2 * layout::start_padding.vertical;
+        QCOMPARE(status->y() - layout::status_padding.vertical, row_top);
+        QCOMPARE(status->x(), entries[0]->x());
+        QCOMPARE(status->width(), entries[0]->width());
+        QVERIFY(status->height() >= status->fontMetrics().height());
+        const int grid_height = status->geometry().bottom() + 1 + layout::status_padding.vertical +
+                                layout::status_padding.extra_bottom;
+        QCOMPARE(root_->layout()->sizeHint().height(), grid_height);
+        QVERIFY(root_->height() >= grid_height);
+    }
+
+    // What a screen reader is told is the label's text itself: no name of its own, which would
+    // silence the announcement of each change. It is no stop on the Tab key's way.
+    void status_line_is_read_as_its_text_and_takes_no_focus() {
+        QLabel* status = find_status_line(*root_);
+        QVERIFY(status != nullptr);
+        QCOMPARE(status->accessibleName(), QString());
+        QCOMPARE(status->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(status->textFormat(), Qt::PlainText);
+        QVERIFY(!status->wordWrap());
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(status);
+        QVERIFY(line != nullptr);
+        QCOMPARE(line->role(), QAccessible::StaticText);
+        QVERIFY(!line->state().focusable);
     }
 
     void entries_are_fifty_average_characters_wide() {
@@ -271,7 +304,7 @@ private Q_SLOTS:
                                     .arg(window.height())));
         }
         // The buttons on the right edge, the start button at the bottom: inside, all of them.
-        QCOMPARE(root_->findChildren<QWidget*>().size(), 3 + 3 + 3 + 1);
+        QCOMPARE(root_->findChildren<QWidget*>().size(), 3 + 3 + 3 + 1 + 1);
     }
 
     void nothing_moves_when_the_window_grows() {

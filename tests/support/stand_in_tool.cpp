@@ -6,6 +6,10 @@
 //   STAND_IN_STDERR_REPEAT  how many times to copy them (default 1)
 //   STAND_IN_STDOUT_BYTES   how many bytes to write to standard output
 //   STAND_IN_CLOSE_STDERR   "1": close standard error after writing it, then go on
+//   STAND_IN_STEPS          a path P: for each of the files P0, P1, ... in turn, waits for the
+//                           file P<i>.go to appear (the test's say-so; given up after 60 s),
+//                           then copies P<i>'s bytes to standard error and flushes them; after
+//                           STAND_IN_STDERR, before the sleep (not with STAND_IN_CLOSE_STDERR)
 //   STAND_IN_SLEEP_MS       how long to wait before ending
 //   STAND_IN_WAIT_FOR       a file whose appearance ends the run, after the records are written
 //                           and the sleep (looked for every 10 ms; given up after 60 s)
@@ -176,17 +180,40 @@ void write_pid_file(process_id grandchild) {
     std::rename(partial.c_str(), path.c_str());
 }
 
-// A test that needs the tool running while it acts on the window says when it may end.
-void wait_for_release() {
-    const std::string path = env_text("STAND_IN_WAIT_FOR");
-    if (path.empty()) {
-        return;
-    }
+void wait_for_file(const std::string& path) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::error_code ignored;
     while (!std::filesystem::exists(std::filesystem::path(path), ignored) &&
            std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A test that needs the tool running while it acts on the window says when it may end.
+void wait_for_release() {
+    const std::string path = env_text("STAND_IN_WAIT_FOR");
+    if (!path.empty()) {
+        wait_for_file(path);
+    }
+}
+
+// A tool that takes its time: each piece of its report comes when the test has seen the last.
+void write_paced_standard_error() {
+    const std::string prefix = env_text("STAND_IN_STEPS");
+    if (prefix.empty()) {
+        return;
+    }
+    std::error_code ignored;
+    for (int step = 0;; ++step) {
+        const std::string piece = prefix + std::to_string(step);
+        if (!std::filesystem::exists(std::filesystem::path(piece), ignored)) {
+            return;
+        }
+        wait_for_file(piece + ".go");
+        std::ifstream in(piece, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+        std::fflush(stderr);
     }
 }
 
@@ -199,6 +226,7 @@ int run(const std::vector<std::string>& arguments) {
     record(arguments);
     write_standard_output();
     write_standard_error();
+    write_paced_standard_error();
     std::this_thread::sleep_for(std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
     wait_for_release();
     if (const std::string how = env_text("STAND_IN_CRASH"); !how.empty()) {

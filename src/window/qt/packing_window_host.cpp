@@ -4,6 +4,7 @@
 #include "child_run/child_run.h"
 #include "window/attention.h"
 #include "window/busy_window.h"
+#include "window/run_status.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -20,9 +21,9 @@ std::string text_of(const QLineEdit& field) {
 
 packing_window_host::packing_window_host(QWidget& root, const QLineEdit& py_file_path,
                                          const QLineEdit& icon_file_path,
-                                         const QLineEdit& output_dir_path)
+                                         const QLineEdit& output_dir_path, status_line& status)
     : root_(root), py_file_path_(py_file_path), icon_file_path_(icon_file_path),
-      output_dir_path_(output_dir_path) {}
+      output_dir_path_(output_dir_path), status_(status) {}
 
 packing_fields packing_window_host::read_fields() {
     return {text_of(py_file_path_), text_of(icon_file_path_), text_of(output_dir_path_)};
@@ -30,7 +31,9 @@ packing_fields packing_window_host::read_fields() {
 
 run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
     const attention_when_done attention(root_);
-    child_run child(cmd);
+    // Outlives the child, which hands it standard error to the last byte; cleared when it goes.
+    run_status status(status_);
+    child_run child(cmd, [&status](std::string_view bytes) { status.standard_error_read(bytes); });
     const busy_window busy(root_, [this, &child] {
         window_closed_ = true;
         child.stop();

@@ -8,14 +8,18 @@ class QWidget;
 
 namespace exe_packer::qt {
 
+class status_line;
+
 class packing_window_host final : public packing_host {
 public:
     packing_window_host(QWidget& root, const QLineEdit& py_file_path,
-                        const QLineEdit& icon_file_path, const QLineEdit& output_dir_path);
+                        const QLineEdit& icon_file_path, const QLineEdit& output_dir_path,
+                        status_line& status);
 
     packing_fields read_fields() override;
     // The window takes no input until the child has exited. A request to close the window
-    // meanwhile ends the tool and everything it started.
+    // meanwhile ends the tool and everything it started. The status line shows the run
+    // meanwhile, and is empty again when this returns or throws.
     run_result run_tool(const std::vector<std::string>& cmd) override;
     // Shows nothing once the window was closed during the run: the program is ending.
     void show_box(box_kind kind, std::string_view title, std::string_view message) override;
@@ -28,6 +32,7 @@ private:
     const QLineEdit& py_file_path_;
     const QLineEdit& icon_file_path_;
     const QLineEdit& output_dir_path_;
+    status_line& status_;
     bool window_closed_ = false;
 };
 

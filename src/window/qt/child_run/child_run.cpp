@@ -28,7 +28,9 @@ std::string start_failure_description(const QString& error_string) {
 
 } // namespace
 
-child_run::child_run(const std::vector<std::string>& cmd) {
+child_run::child_run(const std::vector<std::string>& cmd,
+                     std::function<void(std::string_view)> standard_error_read)
+    : standard_error_read_(std::move(standard_error_read)) {
     const std::string program = find_tool(cmd.at(0));
     QStringList arguments;
     for (auto argument = cmd.begin() + 1; argument != cmd.end(); ++argument) {
@@ -97,6 +99,9 @@ void child_run::keep_standard_error() {
     standard_error_.resize(kept + static_cast<std::size_t>(waiting));
     const qint64 read = child_.read(standard_error_.data() + kept, waiting);
     standard_error_.resize(kept + static_cast<std::size_t>(std::max<qint64>(read, 0)));
+    if (standard_error_read_ && standard_error_.size() > kept) {
+        standard_error_read_(std::string_view(standard_error_).substr(kept));
+    }
 }
 
 } // namespace exe_packer::qt

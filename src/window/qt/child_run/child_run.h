@@ -7,7 +7,9 @@
 #include "packaging/packing_host.h"
 
 #include <QProcess>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exe_packer::qt {
@@ -18,7 +20,9 @@ public:
     // shell. Standard input is the program's own, standard output is read and dropped as it
     // arrives, standard error is kept. Throws tool_start_failure, carrying the system's
     // description, when the tool is not found, not runnable, or cannot be started.
-    explicit child_run(const std::vector<std::string>& cmd);
+    // standard_error_read, if given, is handed each piece of standard error as it is read.
+    explicit child_run(const std::vector<std::string>& cmd,
+                       std::function<void(std::string_view)> standard_error_read = {});
     child_run(const child_run&) = delete;
     child_run& operator=(const child_run&) = delete;
     child_run(child_run&&) = delete;
@@ -41,6 +45,7 @@ private:
     process_group group_;
     QProcess child_;
     std::string standard_error_;
+    std::function<void(std::string_view)> standard_error_read_;
 };
 
 } // namespace exe_packer::qt

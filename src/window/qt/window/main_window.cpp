@@ -10,6 +10,7 @@
 #include "window/grid_layout.h"
 #include "window/path_field.h"
 #include "window/path_picker.h"
+#include "window/status_line.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -68,6 +69,9 @@ main_window::main_window() {
                 layout::start_padding);
     connect(start, &QPushButton::clicked, this, &main_window::start_packing);
 
+    status_ = new status_line(this, py_file_path_->sizeHint().width());
+    grid->place(status_, layout::status_row, layout::status_column, layout::status_padding);
+
     new file_drop(*this, {py_file_path_, icon_file_path_, output_dir_path_});
     // 530 x 220, or larger where the grid needs more: in a Chinese locale, or with large fonts,
     // no widget lies outside the window at its first size.
@@ -90,7 +94,7 @@ void main_window::select_output_dir() {
 }
 
 void main_window::start_packing() {
-    packing_window_host host(*this, *py_file_path_, *icon_file_path_, *output_dir_path_);
+    packing_window_host host(*this, *py_file_path_, *icon_file_path_, *output_dir_path_, *status_);
     try {
         exe_packer::start_packing(host);
     } catch (const std::exception& failure) {

@@ -1,5 +1,6 @@
-// The program's one window: three labelled path rows with their browse buttons, and the start
-// button. It holds no packaging logic; the start button hands the window to the packing flow.
+// The program's one window: three labelled path rows with their browse buttons, the start
+// button and, below it, the status line of a run. It holds no packaging logic; the start button
+// hands the window to the packing flow.
 #pragma once
 
 #include <QWidget>
@@ -7,6 +8,8 @@
 class QLineEdit;
 
 namespace exe_packer::qt {
+
+class status_line;
 
 class main_window final : public QWidget {
     Q_OBJECT
@@ -24,6 +27,7 @@ private:
     QLineEdit* py_file_path_ = nullptr;
     QLineEdit* icon_file_path_ = nullptr;
     QLineEdit* output_dir_path_ = nullptr;
+    status_line* status_ = nullptr;
 };
 
 } // namespace exe_packer::qt

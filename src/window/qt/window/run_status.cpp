@@ -1,0 +1,68 @@
+#include "window/run_status.h"
+
+#include "platform/system_encoding.h"
+#include "window/status_line.h"
+
+namespace exe_packer::qt {
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Until the next whole second of the run, so that the clock turns on the second and never
+// shows one second twice.
+milliseconds until_next_second(milliseconds since_start) {
+    return seconds(1) - since_start % seconds(1);
+}
+
+} // namespace
+
+run_status::run_status(status_line& line) : line_(line), codeset_(locale_codeset()) {
+    started_.start();
+    clock_.setSingleShot(true);
+    clock_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&clock_, &QTimer::timeout, [this] { tick(); });
+    pending_.setSingleShot(true);
+    pending_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pending_, &QTimer::timeout, [this] { redraw(); });
+    redraw();
+    clock_.start(until_next_second(since_start()));
+}
+
+run_status::~run_status() {
+    line_.clear();
+}
+
+milliseconds run_status::since_start() const {
+    return milliseconds(started_.elapsed());
+}
+
+void run_status::standard_error_read(std::string_view bytes) {
+    latest_.append(bytes);
+    if (latest_.version() == shown_version_ || pending_.isActive()) {
+        return;
+    }
+    const milliseconds since_redraw = since_start() - last_redraw_;
+    if (since_redraw >= redraw_interval) {
+        redraw();
+    } else {
+        pending_.start(redraw_interval - since_redraw);
+    }
+}
+
+void run_status::tick() {
+    redraw();
+    clock_.start(until_next_second(since_start()));
+}
+
+void run_status::redraw() {
+    pending_.stop();
+    last_redraw_ = since_start();
+    shown_version_ = latest_.version();
+    const std::string latest = latest_.text(
+        [this](std::string_view bytes) { return locale_text_to_utf8(bytes, codeset_); });
+    line_.show_status(std::chrono::duration_cast<seconds>(last_redraw_), latest);
+}
+
+} // namespace exe_packer::qt

@@ -1,0 +1,51 @@
+// Drives the status line while the tool runs: the clock once a second, the tool's latest line
+// as standard error arrives, at most ten redraws a second whatever the tool writes. Only the
+// current line is kept (packaging/latest_line.h). The line is empty again as soon as the
+// run_status goes, whether the run ended or failed: before any box is shown.
+#pragma once
+
+#include "packaging/latest_line.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace exe_packer::qt {
+
+class status_line;
+
+class run_status {
+public:
+    // The run starts now: 0:00 is shown at once.
+    explicit run_status(status_line& line);
+    run_status(const run_status&) = delete;
+    run_status& operator=(const run_status&) = delete;
+    run_status(run_status&&) = delete;
+    run_status& operator=(run_status&&) = delete;
+    ~run_status();
+
+    // The next bytes the tool wrote to standard error.
+    void standard_error_read(std::string_view bytes);
+
+    // The shortest time between two redraws.
+    static constexpr std::chrono::milliseconds redraw_interval{100};
+
+private:
+    void redraw();
+    void tick();
+    [[nodiscard]] std::chrono::milliseconds since_start() const;
+
+    status_line& line_;
+    latest_line latest_;
+    std::string codeset_; // the locale's, for a line that is not UTF-8
+    QElapsedTimer started_;
+    QTimer clock_;   // at the next whole second
+    QTimer pending_; // a line that came too soon after the last redraw
+    std::uint64_t shown_version_ = 0;
+    std::chrono::milliseconds last_redraw_{0};
+};
+
+} // namespace exe_packer::qt
