@@ -7,6 +7,10 @@
 #                        the report scrolled to its last line
 #   qt-running.png       the window during a run: the status line with the clock and the
 #                        tool's latest line, elided
+#   qt-success-box.png   the success box with 打开所在文件夹, the start button pressed with Enter
+#   qt-missing-modules-box.png  the warning of a program that cannot start: the tool's warnings
+#                        file names modules the script imports and that are not there
+#   qt-wide-window.png   the window made wider: the fields take the width, a long path shows
 # Builds nothing. Usage:
 #   scripts/screenshot_qt.sh [path/to/exe-packer] [stand-in directory] [output directory]
 # The stand-in directory holds the test stand-in named pyinstaller (default: beside the build);
@@ -153,4 +157,48 @@ if [[ -x "$stand_in_dir/pyinstaller" ]]; then
     xdotool windowfocus --sync "$box" key Return
     stop_program
 fi
+# The success box: the stand-in exits 0; Enter on the focused start button.
+if [[ -x "$stand_in_dir/pyinstaller" ]]; then
+    start_program env PATH="$(realpath "$stand_in_dir"):$PATH" "$exe"
+    xdotool windowfocus --sync "$window"
+    xdotool type --delay 20 "/tmp/demo.py"
+    xdotool key Tab Tab Tab Tab
+    xdotool type --delay 20 "/tmp/out"
+    xdotool key Tab Tab Return
+    box="$(wait_for_window "$program" "$window")"
+    settle
+    shoot_screen "$out_dir/qt-success-box.png"
+    xdotool windowfocus --sync "$box" key Return
+    stop_program
+
+    # The warnings file names twelve modules the script imports at its top level.
+    {
+        printf 'missing module named pwd - imported by posixpath (delayed, conditional)\n'
+        for name in requests numpy pandas yaml PIL lxml serial usb bs4 dateutil pytz six; do
+            printf 'missing module named %s - imported by /tmp/demo.py (top-level)\n' "$name"
+        done
+    } >"$work/warnings.txt"
+    start_program env PATH="$(realpath "$stand_in_dir"):$PATH" \
+        STAND_IN_WARNINGS="$work/warnings.txt" STAND_IN_WARNINGS_TO="$work/warn-demo.txt" "$exe"
+    xdotool windowfocus --sync "$window"
+    xdotool type --delay 20 "/tmp/demo.py"
+    xdotool key Tab Tab Tab Tab
+    xdotool type --delay 20 "/tmp/out"
+    xdotool key Tab Tab space
+    box="$(wait_for_window "$program" "$window")"
+    settle
+    shoot_screen "$out_dir/qt-missing-modules-box.png"
+    xdotool windowfocus --sync "$box" key Return
+    stop_program
+fi
+
+# Wider by half: the fields grow, the labels and buttons keep their size and the rows their place.
+start_program "$exe"
+xdotool windowfocus --sync "$window"
+xdotool type --delay 5 "/home/user/projects/a-rather-long-project-folder/tools/packaging/scripts/main_window_script.pyw"
+read -r width height < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }')
+xdotool windowsize --sync "$window" $((width * 3 / 2)) $((height + 60))
+settle
+import -window "$window" "$out_dir/qt-wide-window.png"
+stop_program
 echo "saved in $out_dir"

@@ -35,11 +35,12 @@ run_packages=(
     python3 python3-venv python3-dev
 )
 # libxcb1-dev: the Qt test that closes the built program as a window manager does sends the
-# close message itself.
+# close message itself. dbus-daemon: the Qt tests of opening the result run on a session bus of
+# their own (dbus-run-session).
 test_packages=(
     g++-mingw-w64-x86-64-posix wine wine64
     clang libclang-rt-14-dev
-    valgrind
+    valgrind dbus-daemon
     imagemagick x11-utils xdotool libxcb1-dev
     # x_peer, the other X client of the window suites, and the drag cursor it shows
     libx11-dev libxfixes-dev libxcursor-dev adwaita-icon-theme

@@ -44,7 +44,8 @@ constexpr extent first_window_size(extent wanted, extent grid) {
 inline constexpr int grid_rows = 5;
 inline constexpr int grid_columns = 3;
 
-enum class cell_alignment { right, centre };
+// fill: as wide as its cell less its padding, and never narrower than the widget wants.
+enum class cell_alignment { right, centre, fill };
 
 struct cell_padding {
     int horizontal; // on the left and on the right of the widget
@@ -54,7 +55,7 @@ struct cell_padding {
 };
 
 inline constexpr cell_padding label_padding{10, 10, cell_alignment::right};
-inline constexpr cell_padding entry_padding{0, 10, cell_alignment::centre};
+inline constexpr cell_padding entry_padding{0, 10, cell_alignment::fill};
 inline constexpr cell_padding browse_padding{10, 10, cell_alignment::centre};
 inline constexpr cell_padding start_padding{0, 20, cell_alignment::centre};
 
@@ -62,9 +63,9 @@ inline constexpr int start_button_row = 3;
 inline constexpr int start_button_column = 1;
 
 // The status line of a run, below the start button, as wide as an entry (the front end gives
-// it the entry's width, whatever its text). The start button's padding already sets it off
+// it the entry's width, whatever its text), and wider with the entries in a wider window. The start button's padding already sets it off
 // from the button; below it, the window's edge needs its own.
-inline constexpr cell_padding status_padding{0, 0, cell_alignment::centre, 10};
+inline constexpr cell_padding status_padding{0, 0, cell_alignment::fill, 10};
 inline constexpr int status_row = 4;
 inline constexpr int status_column = 1;
 
@@ -73,7 +74,8 @@ struct file_filter {
     std::span<const std::string_view> patterns;
 };
 
-inline constexpr std::array<std::string_view, 1> python_patterns{"*.py"};
+// .pyw: the usual name of a windowed script, which a --noconsole build is for.
+inline constexpr std::array<std::string_view, 2> python_patterns{"*.py", "*.pyw"};
 inline constexpr std::array<std::string_view, 6> icon_patterns{"*.ico",  "*.png", "*.jpg",
                                                                "*.jpeg", "*.bmp", "*.gif"};
 

@@ -37,6 +37,7 @@ private Q_SLOTS:
 
     void packs_a_script_into_a_program_that_runs();
     void reports_the_tools_error_for_a_missing_script();
+    void warns_of_a_module_the_script_imports_and_that_is_missing();
 
 private:
     QLineEdit& entry(int row);
@@ -162,6 +163,44 @@ void packing_end_to_end_test::reports_the_tools_error_for_a_missing_script() {
     QCOMPARE(entry(py_file_row).text(), py_file);
     QCOMPARE(entry(output_dir_row).text(), output_dir);
     QVERIFY(QDir(output_dir).isEmpty());
+}
+
+// The tool exits 0 for a script that imports a module that does not exist; its warnings file
+// says so, and the window warns that the program will fail at its start. Only the script's own
+// top-level import counts: not the one in a try block, nor the one inside a function.
+void packing_end_to_end_test::warns_of_a_module_the_script_imports_and_that_is_missing() {
+    const QString py_file = base_dir_ + QStringLiteral("/脚本 目录/坏 的 (1).py");
+    const QString output_dir = base_dir_ + QStringLiteral("/警告 输出 目录");
+    {
+        QFile script(py_file);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("import os\n"
+                     "import no_such_module_xyz\n"
+                     "try:\n"
+                     "    import optional_missing_module\n"
+                     "except ImportError:\n"
+                     "    pass\n"
+                     "def later():\n"
+                     "    import delayed_missing_module\n");
+    }
+
+    type_into(py_file_row, py_file);
+    type_into(output_dir_row, output_dir);
+
+    const std::vector<shown_box> boxes = window_->press_start();
+    QCOMPARE(boxes.size(), 1U);
+    const shown_box& box = boxes.front();
+    QCOMPARE(box.kind, QStringLiteral("warning"));
+    QCOMPARE(box.title, QStringLiteral("警告"));
+    QCOMPARE(box.text, QStringLiteral("打包成功，但生成的程序启动时会出错：\n"
+                                      "找不到 坏 的 (1).py 导入的模块：no_such_module_xyz"));
+    QCOMPARE(box.buttons.size(), 2);
+    QCOMPARE(box.buttons[1], QStringLiteral("打开所在文件夹"));
+    // The program is there, and fails as the box said.
+    QProcess packed;
+    packed.start(output_dir + QStringLiteral("/坏 的 (1)"), {});
+    QVERIFY2(packed.waitForFinished(120'000), qPrintable(packed.errorString()));
+    QVERIFY(packed.exitStatus() != QProcess::NormalExit || packed.exitCode() != 0);
 }
 
 QTEST_MAIN(packing_end_to_end_test)

@@ -23,6 +23,7 @@ using exe_packer::qt::standard_error_to_utf8;
 using namespace exe_packer::qt::testing;
 
 Q_DECLARE_METATYPE(box_kind)
+Q_DECLARE_METATYPE(exe_packer::box_answer)
 
 namespace {
 
@@ -41,12 +42,24 @@ QString ok_button() {
 }
 
 // The whole box as Ctrl+C copies it: the form in which the standard message box of Windows
-// copies itself, with the title, the message and the button between lines of dashes.
-QString copy_form(const QString& title, const QString& message) {
+// copies itself, with the title, the message and the buttons between lines of dashes.
+QString copy_form(const QString& title, const QString& message, bool with_open_folder = false) {
     const QString rule = QStringLiteral("---------------------------\n");
-    return rule + title + u'\n' + rule + message + u'\n' + rule + ok_button() +
-           QStringLiteral("   \n") + rule;
+    QString buttons = ok_button() + QStringLiteral("   ");
+    if (with_open_folder) {
+        buttons += QStringLiteral("打开所在文件夹   ");
+    }
+    return rule + title + u'\n' + rule + message + u'\n' + rule + buttons + u'\n' + rule;
 }
+
+// How a two-button box is answered in a test.
+enum class answer_by { clicking_open_folder, tab_then_return, returning, keypad_enter, escape };
+
+} // namespace
+
+Q_DECLARE_METATYPE(answer_by)
+
+namespace {
 
 // The part of the scrolling box's text area that is in view, as block numbers.
 struct lines_in_view {
@@ -208,6 +221,106 @@ private Q_SLOTS:
         QVERIFY(boxes[0].scrolling);
         QCOMPARE(copied_with_text_focus, selected);
         QCOMPARE(copied_with_button_focus, selected);
+    }
+
+    // Both kinds of box can offer 打开所在文件夹 beside OK, which stays the default and has the
+    // focus: Enter and Esc give OK; the second button, clicked or reached with Tab, gives its
+    // answer. Either closes the box.
+    void two_button_box_answers_with_the_button_pressed_data() {
+        QTest::addColumn<bool>("scrolling");
+        QTest::addColumn<answer_by>("how");
+        QTest::addColumn<exe_packer::box_answer>("expected");
+        for (const bool scrolling : {false, true}) {
+            const char* box = scrolling ? "scrolling box, " : "ordinary box, ";
+            QTest::addRow("%sclicking 打开所在文件夹", box)
+                << scrolling << answer_by::clicking_open_folder
+                << exe_packer::box_answer::open_folder;
+            QTest::addRow("%sTab, then Return", box)
+                << scrolling << answer_by::tab_then_return << exe_packer::box_answer::open_folder;
+            QTest::addRow("%sReturn", box)
+                << scrolling << answer_by::returning << exe_packer::box_answer::ok;
+            QTest::addRow("%skeypad Enter", box)
+                << scrolling << answer_by::keypad_enter << exe_packer::box_answer::ok;
+            QTest::addRow("%sEsc", box)
+                << scrolling << answer_by::escape << exe_packer::box_answer::ok;
+        }
+    }
+
+    void two_button_box_answers_with_the_button_pressed() {
+        QFETCH(bool, scrolling);
+        QFETCH(answer_by, how);
+        QFETCH(exe_packer::box_answer, expected);
+        const QString message =
+            scrolling ? many_lines(100) : QStringLiteral("打包成功，但生成的程序启动时会出错：\nx");
+        auto answer = exe_packer::box_answer::ok;
+        if (expected == exe_packer::box_answer::ok) {
+            answer = exe_packer::box_answer::open_folder; // so that the test sees it change
+        }
+        bool closed = false;
+        const auto boxes = boxes_shown_by(
+            [&] {
+                answer = exe_packer::qt::show_message_box(
+                    *root_, box_kind::warning, "警告", message.toStdString(),
+                    exe_packer::box_buttons::ok_and_open_folder);
+            },
+            [&](QWidget& box, const shown_box&) {
+                QPushButton* open = open_folder_button(box);
+                QVERIFY(open != nullptr);
+                QTRY_VERIFY(box.focusWidget() != nullptr);
+                QWidget* focus = box.focusWidget();
+                switch (how) {
+                case answer_by::clicking_open_folder:
+                    QTest::mouseClick(open, Qt::LeftButton);
+                    break;
+                case answer_by::tab_then_return:
+                    // From OK the focus goes on to the next button.
+                    QTest::keyClick(focus, Qt::Key_Tab);
+                    QTRY_COMPARE(box.focusWidget(), open);
+                    QTest::keyClick(open, Qt::Key_Return);
+                    break;
+                case answer_by::returning:
+                    QTest::keyClick(focus, Qt::Key_Return);
+                    break;
+                case answer_by::keypad_enter:
+                    QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+                    break;
+                case answer_by::escape:
+                    QTest::keyClick(focus, Qt::Key_Escape);
+                    break;
+                }
+                closed = !box.isVisible();
+            });
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].scrolling, scrolling);
+        QCOMPARE(boxes[0].buttons, (QStringList{ok_button(), QStringLiteral("打开所在文件夹")}));
+        QCOMPARE(boxes[0].default_button, ok_button());
+        QCOMPARE(boxes[0].focused_button, ok_button());
+        QVERIFY(closed);
+        QCOMPARE(answer, expected);
+    }
+
+    void ctrl_c_copies_both_buttons_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ordinary box") << QStringLiteral("打包成功！");
+        QTest::newRow("scrolling box") << many_lines(200);
+    }
+
+    void ctrl_c_copies_both_buttons() {
+        QFETCH(QString, message);
+        QString copied;
+        boxes_shown_by(
+            [&] {
+                exe_packer::qt::show_message_box(*root_, box_kind::information, "成功",
+                                                 message.toStdString(),
+                                                 exe_packer::box_buttons::ok_and_open_folder);
+            },
+            [&](QWidget& box, const shown_box&) {
+                QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+                QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
+                QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+                copied = QGuiApplication::clipboard()->text();
+            });
+        QCOMPARE(copied, copy_form(QStringLiteral("成功"), message, true));
     }
 
     void enter_and_esc_close_the_scrolling_box_data() {

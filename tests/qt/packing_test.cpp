@@ -198,8 +198,16 @@ private Q_SLOTS:
         }
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes[0].title, QStringLiteral("错误"));
-        // The tool named, then the system's own words, in the user's language.
-        QCOMPARE(boxes[0].text, QStringLiteral("发生错误：\npyinstaller: ") + system_words(error));
+        // The tool named, then the system's own words, in the user's language; only a tool
+        // that is nowhere on the search path adds how to install it.
+        const QString hint =
+            where == tool_place::missing
+                ? QStringLiteral(
+                      "\n请先安装 PyInstaller（例如运行 pipx install "
+                      "pyinstaller），并确认 pyinstaller 在 PATH 中，然后重新启动本程序。")
+                : QString();
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("发生错误：\npyinstaller: ") + system_words(error) + hint);
         QVERIFY(!tool_->ran());
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
     }

@@ -102,10 +102,30 @@ shown_box read_box(QWidget& box) {
     read.title = box.windowTitle();
     read.parent = box.parentWidget();
     read.modal = box.isModal();
+    for (const QPushButton* button : box.findChildren<QPushButton*>()) {
+        if (button->isDefault()) {
+            read.default_button = button->text();
+        }
+        // The box's own focus widget: what has the focus once the box is the active window.
+        if (box.focusWidget() == button) {
+            read.focused_button = button->text();
+        }
+    }
     if (const auto* message_box = qobject_cast<QMessageBox*>(&box)) {
         read.text = message_box->text();
         read.kind = kind_of(message_box->icon());
+        for (const QAbstractButton* button : message_box->buttons()) {
+            read.buttons.append(button->text());
+        }
+        if (const QPushButton* default_button = message_box->defaultButton()) {
+            read.default_button = default_button->text();
+        }
         return read;
+    }
+    if (const auto* button_box = box.findChild<QDialogButtonBox*>()) {
+        for (const QAbstractButton* button : button_box->buttons()) {
+            read.buttons.append(button->text());
+        }
     }
     read.scrolling = true;
     if (const auto* heading = box.findChild<QLabel*>(QStringLiteral("message_heading"))) {
@@ -116,6 +136,10 @@ shown_box read_box(QWidget& box) {
     }
     read.kind = box.property("box_kind").toString();
     return read;
+}
+
+QPushButton* open_folder_button(QWidget& box) {
+    return box.findChild<QPushButton*>(QStringLiteral("open_folder_button"));
 }
 
 void dismiss_box(QWidget& box) {

@@ -9,6 +9,7 @@
 //     named "message_text" (a message without a line feed has no heading: all of it is in the
 //     text area), kind in the property "box_kind" ("warning", "information", "error"); its OK
 //     button is in a QDialogButtonBox.
+// A box of two buttons has 打开所在文件夹 as the QPushButton named "open_folder_button".
 // A modal window is opened from inside a button's action and blocks it, so a test arms a
 // reader before it presses the button: modals_shown_by() looks for the active modal widget from
 // the event loop while the action runs, and hands each new one to the test once. On top of it,
@@ -74,7 +75,13 @@ struct shown_box {
     bool scrolling = false; // the scrolling box rather than a QMessageBox
     QWidget* parent = nullptr;
     bool modal = false;
+    QStringList buttons;    // their texts, in the order the box was given them
+    QString default_button; // the text of the button Enter presses
+    QString focused_button; // the text of the button the box gives the focus, if any
 };
+
+// The box's 打开所在文件夹 button, or null.
+QPushButton* open_folder_button(QWidget& box);
 
 // How read_box names a box of the core's kind: "warning", "information", "error".
 QString kind_name(box_kind kind);

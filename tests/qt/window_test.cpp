@@ -13,12 +13,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QIcon>
+#include <QImage>
 #include <QLayout>
 #include <QLocale>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -307,19 +310,142 @@ private Q_SLOTS:
         QCOMPARE(root_->findChildren<QWidget*>().size(), 3 + 3 + 3 + 1 + 1);
     }
 
-    void nothing_moves_when_the_window_grows() {
-        QList<QRect> before;
-        for (QWidget* child : root_->findChildren<QWidget*>()) {
-            before.append(child->geometry());
+    // Wider: the fields take all of the extra width, the browse buttons move along with their
+    // right edges, the start button stays centred under the fields; labels and buttons keep
+    // their size. Taller: every row stays at the top.
+    void a_wider_window_widens_the_fields_and_a_taller_one_moves_nothing() {
+        struct geometry {
+            QList<QRect> labels;
+            QList<QRect> entries;
+            QList<QRect> browse;
+            QRect start;
+        };
+        const auto measure = [this] {
+            geometry now;
+            for (std::size_t row = 0; row < 3; ++row) {
+                now.labels.append(widgets_.labels[row]->geometry());
+                now.entries.append(widgets_.entries[row]->geometry());
+                now.browse.append(widgets_.browse[row]->geometry());
+            }
+            now.start = widgets_.start->geometry();
+            return now;
+        };
+        const geometry before = measure();
+        const QSize first = root_->size();
+        constexpr int wider = 300;
+        constexpr int taller = 200;
+        root_->resize(first.width() + wider, first.height() + taller);
+        QTRY_COMPARE(root_->size(), QSize(first.width() + wider, first.height() + taller));
+        QTRY_COMPARE(widgets_.entries[0]->width(), before.entries[0].width() + wider);
+        const geometry after = measure();
+        for (qsizetype row = 0; row < 3; ++row) {
+            QCOMPARE(after.labels[row], before.labels[row]);
+            QCOMPARE(after.entries[row], before.entries[row].adjusted(0, 0, wider, 0));
+            QCOMPARE(after.browse[row], before.browse[row].translated(wider, 0));
         }
-        root_->resize(1000, 700);
-        QTRY_COMPARE(root_->size(), QSize(1000, 700));
-        QApplication::processEvents();
-        QList<QRect> after;
+        QCOMPARE(after.start.size(), before.start.size());
+        QCOMPARE(after.start.y(), before.start.y());
+        QVERIFY(std::abs(after.start.center().x() - after.entries[0].center().x()) <= 1);
+        // The rightmost widgets end where the window does, less their padding.
+        QCOMPARE(after.browse[0].right() + 1 + layout::browse_padding.horizontal, root_->width());
+    }
+
+    // The window publishes its grid's size as its minimum, which window managers keep to, and
+    // keeps to it itself: nothing can be cut off.
+    void cannot_be_made_smaller_than_its_grid() {
+        const QSize grid = root_->layout()->sizeHint();
+        QCOMPARE(root_->minimumSize(), grid);
+        QVERIFY(root_->windowHandle() != nullptr);
+        QCOMPARE(root_->windowHandle()->minimumSize(), grid);
+        root_->resize(100, 50);
+        QTRY_COMPARE(root_->size(), grid);
+        const QRect window = root_->rect();
         for (QWidget* child : root_->findChildren<QWidget*>()) {
-            after.append(child->geometry());
+            QVERIFY2(window.contains(child->geometry()), qPrintable(child->objectName()));
         }
-        QCOMPARE(after, before);
+    }
+
+    // Return and keypad Enter press the focused button, as Space does; in a field they do
+    // nothing. The press shows at once (the button goes down) and clicks from the event loop.
+    void enter_presses_the_focused_button_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void enter_presses_the_focused_button() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto pressed = static_cast<Qt::Key>(key);
+        const auto with = static_cast<Qt::KeyboardModifiers>(modifiers);
+        root_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(root_.get()));
+
+        // In a field: no button goes down, nothing opens, the text stays.
+        for (QLineEdit* entry : widgets_.entries) {
+            entry->setFocus();
+            entry->setText(QStringLiteral("a.py"));
+            QTest::keyClick(entry, pressed, with);
+            QCOMPARE(entry->text(), QStringLiteral("a.py"));
+            QCOMPARE(QApplication::focusWidget(), entry);
+            QVERIFY(!widgets_.start->isDown());
+            for (QPushButton* browse : widgets_.browse) {
+                QVERIFY(!browse->isDown());
+            }
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+            entry->clear();
+        }
+
+        // On the start button: the empty fields' warning, the same box as a click gives.
+        widgets_.start->setFocus();
+        bool went_down = false;
+        const auto boxes = boxes_shown_by([&] {
+            QSignalSpy clicked(widgets_.start, &QPushButton::clicked);
+            QTest::keyClick(widgets_.start, pressed, with);
+            went_down = widgets_.start->isDown();
+            QTRY_COMPARE(clicked.count(), 1);
+        });
+        QVERIFY(went_down);
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].text, QStringLiteral("请选择一个 .py 文件。"));
+
+        // On a browse button: its picker.
+        widgets_.browse[2]->setFocus();
+        bool picker_opened = false;
+        const bool answered = answer_file_dialog(
+            [&] {
+                QSignalSpy clicked(widgets_.browse[2], &QPushButton::clicked);
+                QTest::keyClick(widgets_.browse[2], pressed, with);
+                QTRY_COMPARE(clicked.count(), 1);
+            },
+            [&](QFileDialog& dialog) {
+                picker_opened = dialog.fileMode() == QFileDialog::Directory;
+                cancel_dialog(dialog, true);
+            });
+        QVERIFY(answered);
+        QVERIFY(picker_opened);
+    }
+
+    // The icon set compiled into the program, every size of it, as the window's own icon.
+    void the_window_shows_the_programs_icon() {
+        const QIcon icon = root_->windowIcon();
+        QVERIFY(!icon.isNull());
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+            // The very pixels of the file the release ships.
+            const QImage shipped(
+                QStringLiteral(EXE_PACKER_ICON_DIR "/exe-packer-%1.png").arg(size));
+            QVERIFY(!shipped.isNull());
+            // Both premultiplied, as a pixmap holds them.
+            QCOMPARE(icon.pixmap(QSize(size, size))
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        QVERIFY(root_->windowHandle() != nullptr);
+        QCOMPARE(root_->windowHandle()->icon().availableSizes(), sizes);
     }
 
     void tab_moves_through_the_widgets_in_creation_order() {
@@ -368,8 +494,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("file_name");
-        QTest::newRow("script") << 0 << QStringLiteral("Python 文件 (*.py)")
+        QTest::newRow("script") << 0 << QStringLiteral("Python 文件 (*.py *.pyw)")
                                 << QStringLiteral("打包 脚本.py");
+        // The windowed scripts that a build without a console is for.
+        QTest::newRow("windowed script")
+            << 0 << QStringLiteral("Python 文件 (*.py *.pyw)") << QStringLiteral("窗口 脚本.pyw");
         QTest::newRow("icon") << 1
                               << QStringLiteral("图标文件 (*.ico *.png *.jpg *.jpeg *.bmp *.gif)")
                               << QStringLiteral("图标 one.ico");

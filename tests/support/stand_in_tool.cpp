@@ -20,6 +20,10 @@
 //                           only waits STAND_IN_SLEEP_MS), as a real tool starts helpers
 //   STAND_IN_PID_FILE       file that receives "<own pid> <grandchild pid or 0>\n", written
 //                           whole (renamed into place) once both are running, before the wait
+//   STAND_IN_WARNINGS       file whose bytes the stand-in writes as its warnings file
+//   STAND_IN_WARNINGS_TO    where it writes that warnings file; standard error then ends with
+//                           "<ms> INFO: Warnings written to <that path>\n", as the real tool's
+//                           does
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -217,6 +221,24 @@ void write_paced_standard_error() {
     }
 }
 
+// The warnings file as the real tool writes it into its build folder, and names on its
+// standard error.
+void write_warnings_file() {
+    const std::string from = env_text("STAND_IN_WARNINGS");
+    const std::string to = env_text("STAND_IN_WARNINGS_TO");
+    if (from.empty() || to.empty()) {
+        return;
+    }
+    {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+    }
+    const std::string line = "8003 INFO: Warnings written to " + to + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 int run(const std::vector<std::string>& arguments) {
     process_id grandchild = 0;
     if (env_text("STAND_IN_GRANDCHILD") == "1") {
@@ -227,6 +249,7 @@ int run(const std::vector<std::string>& arguments) {
     write_standard_output();
     write_standard_error();
     write_paced_standard_error();
+    write_warnings_file();
     std::this_thread::sleep_for(std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
     wait_for_release();
     if (const std::string how = env_text("STAND_IN_CRASH"); !how.empty()) {

@@ -2,11 +2,14 @@
 
 #include "boxes/message_boxes.h"
 #include "child_run/child_run.h"
+#include "packaging/outcome.h"
+#include "platform/file_manager.h"
 #include "window/attention.h"
 #include "window/busy_window.h"
 #include "window/run_status.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 namespace exe_packer::qt {
@@ -41,12 +44,23 @@ run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
     return child.wait();
 }
 
-void packing_window_host::show_box(box_kind kind, std::string_view title,
-                                   std::string_view message) {
+box_answer packing_window_host::show_box(box_kind kind, std::string_view title,
+                                         std::string_view message, box_buttons buttons) {
     if (window_closed_) {
-        return;
+        return box_answer::ok;
     }
-    show_message_box(root_, kind, title, message);
+    return show_message_box(root_, kind, title, message, buttons);
+}
+
+void packing_window_host::open_in_file_manager(const std::string& target, bool select) {
+    show_in_file_manager(QString::fromStdString(target), select,
+                         [root = QPointer<QWidget>(&root_)](const QString& description) {
+                             if (root) {
+                                 const box error = unexpected_error_box(description.toStdString());
+                                 show_message_box(*root, error.kind, error.title, error.message,
+                                                  error.buttons);
+                             }
+                         });
 }
 
 } // namespace exe_packer::qt

@@ -45,6 +45,10 @@ const field_texts& typed() {
 
 // A tool that cannot be started is named before the system's description.
 const QString failed_start = QStringLiteral("发生错误：\npyinstaller: ");
+// What a box adds when the tool is not on the search path at all.
+const QString install_hint = QStringLiteral(
+    "\n请先安装 PyInstaller（例如运行 pipx install pyinstaller），并确认 pyinstaller 在 "
+    "PATH 中，然后重新启动本程序。");
 
 } // namespace
 
@@ -122,7 +126,9 @@ void fault_table_test::each_failed_start_ends_in_its_box() {
                                 QStringLiteral("打包成功！"), box);
     } else {
         press_start_for_one_box(QStringLiteral("error"), QStringLiteral("错误"),
-                                failed_start + system_words(error), box);
+                                failed_start + system_words(error) +
+                                    (where == tool_place::missing ? install_hint : QString()),
+                                box);
     }
     if (QTest::currentTestFailed()) {
         return;

@@ -3,6 +3,7 @@
 #include "boxes/message_copier.h"
 #include "boxes/scrolling_message_box.h"
 #include "packaging/box_choice.h"
+#include "packaging/texts.h"
 #include "platform/text_conversion.h"
 
 #include <QFontMetrics>
@@ -47,15 +48,15 @@ box_look look_of(box_kind kind) {
     return {"error", QMessageBox::Critical, QStyle::SP_MessageBoxCritical};
 }
 
-void show_message_box(QWidget& root, box_kind kind, std::string_view title,
-                      std::string_view message) {
+box_answer show_message_box(QWidget& root, box_kind kind, std::string_view title,
+                            std::string_view message, box_buttons buttons) {
     if (takes_scrolling_box(message,
                             [&root, message] { return measure_in_ordinary_box(root, message); })) {
         // A long report is kept once, in the box's text area.
-        scrolling_message_box box(root, kind, from_utf8(title), message);
+        scrolling_message_box box(root, kind, from_utf8(title), message, buttons);
         const message_copier copier(box, [&box] { return box.contents(); });
-        box.exec();
-        return;
+        return box.exec() == scrolling_message_box::open_folder_result ? box_answer::open_folder
+                                                                       : box_answer::ok;
     }
     const QString text = from_utf8(message);
     QMessageBox box(look_of(kind).icon, from_utf8(title), text, QMessageBox::Ok, &root);
@@ -63,11 +64,27 @@ void show_message_box(QWidget& root, box_kind kind, std::string_view title,
     box.setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
     // The tool's output may hold '<' and '&'; it is shown as written.
     box.setTextFormat(Qt::PlainText);
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    QPushButton* open_folder = nullptr;
+    if (buttons == box_buttons::ok_and_open_folder) {
+        // No mnemonic: it would change the button's accessible name.
+        open_folder = box.addButton(from_utf8(text::open_folder_button), QMessageBox::ActionRole);
+        open_folder->setObjectName(QStringLiteral("open_folder_button"));
+        // With a second button QMessageBox would find no button for Esc of its own.
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(ok);
+    }
     // Its text label is not selectable: a copy is always of the whole box.
-    const message_copier copier(box, [&box, &text] {
-        return box_contents{box.windowTitle(), text, box.button(QMessageBox::Ok)->text(), {}};
+    const message_copier copier(box, [&box, &text, ok, open_folder] {
+        box_contents contents{box.windowTitle(), text, ok->text(), {}};
+        if (open_folder != nullptr) {
+            contents.further_buttons.append(open_folder->text());
+        }
+        return contents;
     });
     box.exec();
+    return open_folder != nullptr && box.clickedButton() == open_folder ? box_answer::open_folder
+                                                                        : box_answer::ok;
 }
 
 } // namespace exe_packer::qt

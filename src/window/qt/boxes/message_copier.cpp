@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QWidget>
+#include <string_view>
+#include <vector>
 
 namespace exe_packer::qt {
 
@@ -19,8 +21,14 @@ QString copied_text(const box_contents& contents) {
     const QByteArray message = contents.message.toUtf8();
     const QByteArray button = contents.button.toUtf8();
     const QByteArray selection = contents.selection.toUtf8();
-    return from_utf8(
-        text_to_copy({to_view(title), to_view(message), to_view(button), to_view(selection)}));
+    std::vector<QByteArray> further;
+    std::vector<std::string_view> further_views;
+    further.reserve(static_cast<std::size_t>(contents.further_buttons.size()));
+    for (const QString& text : contents.further_buttons) {
+        further_views.push_back(to_view(further.emplace_back(text.toUtf8())));
+    }
+    return from_utf8(text_to_copy(
+        {to_view(title), to_view(message), to_view(button), to_view(selection), further_views}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -17,8 +18,9 @@ namespace exe_packer::qt {
 struct box_contents {
     QString title;
     QString message;
-    QString button;    // the text of its one button, as shown
-    QString selection; // the text selected in the report; empty when none is
+    QString button;                // the text of its first button, 确定, as shown
+    QString selection;             // the text selected in the report; empty when none is
+    QStringList further_buttons{}; // the texts of the buttons after the first
 };
 
 class message_copier final : public QObject {

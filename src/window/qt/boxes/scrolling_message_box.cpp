@@ -2,6 +2,7 @@
 
 #include "boxes/message_boxes.h"
 #include "packaging/outcome.h"
+#include "packaging/texts.h"
 #include "platform/text_conversion.h"
 
 #include <QDialogButtonBox>
@@ -45,7 +46,7 @@ bool has_other_block_ends(const QString& text) {
 } // namespace
 
 scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, const QString& title,
-                                             std::string_view message)
+                                             std::string_view message, box_buttons buttons)
     : QDialog(&parent) {
     setObjectName(QStringLiteral("message_box"));
     setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
@@ -84,18 +85,24 @@ scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, con
     body = QString();
     column->addWidget(text, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    auto* button_box = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    QPushButton* ok = button_box->button(QDialogButtonBox::Ok);
     ok_ = ok;
     ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(button_box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    if (buttons == box_buttons::ok_and_open_folder) {
+        open_folder_ = button_box->addButton(from_utf8(text::open_folder_button),
+                                             QDialogButtonBox::ActionRole);
+        open_folder_->setObjectName(QStringLiteral("open_folder_button"));
+        connect(open_folder_, &QPushButton::clicked, this, [this] { done(open_folder_result); });
+    }
 
     auto* body_row = new QHBoxLayout;
     body_row->addWidget(icon);
     body_row->addLayout(column, 1);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(body_row, 1);
-    outer->addWidget(buttons);
+    outer->addWidget(button_box);
 
     // About a page of the report at once, no more than the screen has room for; the rest
     // scrolls.
@@ -139,7 +146,11 @@ box_contents scrolling_message_box::contents() const {
     // A selection that spans lines holds a paragraph separator where each line ends.
     QString selection = text_->textCursor().selectedText();
     selection.replace(QChar::ParagraphSeparator, u'\n');
-    return {windowTitle(), message(), ok_->text(), selection};
+    box_contents contents{windowTitle(), message(), ok_->text(), selection};
+    if (open_folder_ != nullptr) {
+        contents.further_buttons.append(open_folder_->text());
+    }
+    return contents;
 }
 
 } // namespace exe_packer::qt

@@ -65,7 +65,7 @@ int grid_layout::count() const {
     return static_cast<int>(cells_.size());
 }
 
-layout::placed_grid grid_layout::placed() const {
+layout::placed_grid grid_layout::placed(int available_width) const {
     layout::grid_cells grid{};
     for (const auto& [item, row, column, padding] : cells_) {
         // A hidden widget takes no room; an item outside the grid is not placed.
@@ -75,11 +75,11 @@ layout::placed_grid grid_layout::placed() const {
         const QSize hint = item->sizeHint();
         grid[row][column] = layout::grid_cell{{hint.width(), hint.height()}, padding};
     }
-    return layout::place_in_grid(grid);
+    return layout::place_in_grid(grid, available_width);
 }
 
 QSize grid_layout::sizeHint() const {
-    const layout::extent size = placed().size;
+    const layout::extent size = placed(0).size;
     return {size.width, size.height};
 }
 
@@ -93,7 +93,7 @@ Qt::Orientations grid_layout::expandingDirections() const {
 
 void grid_layout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
-    const layout::placed_grid grid = placed();
+    const layout::placed_grid grid = placed(rect.width());
     for (const auto& [item, row, column, padding] : cells_) {
         if (row >= grid.places.size() || column >= grid.places[row].size()) {
             continue;

@@ -1,6 +1,7 @@
 // The main window's grid as a Qt layout: it measures each widget's preferred size and moves it
-// where the core's grid placement says (packaging/grid_placement.h). Nothing is stretched, and
-// the grid neither grows nor limits the window.
+// where the core's grid placement says (packaging/grid_placement.h), given the window's width:
+// the fields' column takes what the window has beyond the grid's own width. The grid does not
+// size the window; the window keeps itself no smaller than the grid's sizeHint().
 #pragma once
 
 #include "packaging/grid_placement.h"
@@ -38,8 +39,9 @@ private:
         layout::cell_padding padding;
     };
 
-    // Where the core puts every widget that is shown, at its preferred size.
-    [[nodiscard]] layout::placed_grid placed() const;
+    // Where the core puts every widget that is shown, in a window that gives the grid
+    // available_width (0: the grid at its own size).
+    [[nodiscard]] layout::placed_grid placed(int available_width) const;
 
     std::vector<cell> cells_;
 };

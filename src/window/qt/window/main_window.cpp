@@ -6,10 +6,12 @@
 #include "packaging/window_layout.h"
 #include "packing_window_host.h"
 #include "platform/text_conversion.h"
+#include "window/enter_presses_button.h"
 #include "window/file_drop.h"
 #include "window/grid_layout.h"
 #include "window/path_field.h"
 #include "window/path_picker.h"
+#include "window/program_icon.h"
 #include "window/status_line.h"
 
 #include <QLabel>
@@ -37,6 +39,7 @@ constexpr std::array<row_names, 3> row_object_names{{
 
 main_window::main_window() {
     setWindowTitle(from_utf8(text::window_title));
+    setWindowIcon(program_icon());
 
     // The three path values are the texts of the entries, created row by row below.
     const std::array<QLineEdit**, 3> path_values{&py_file_path_, &icon_file_path_,
@@ -60,6 +63,7 @@ main_window::main_window() {
         auto* browse = new QPushButton(from_utf8(text::browse_button), this);
         browse->setObjectName(QString::fromLatin1(row_object_names[row].browse));
         grid->place(browse, grid_row, 2, layout::browse_padding);
+        new enter_presses_button(*browse);
         connect(browse, &QPushButton::clicked, this, pickers[row]);
     }
 
@@ -68,6 +72,7 @@ main_window::main_window() {
     grid->place(start, layout::start_button_row, layout::start_button_column,
                 layout::start_padding);
     connect(start, &QPushButton::clicked, this, &main_window::start_packing);
+    new enter_presses_button(*start);
 
     status_ = new status_line(this, py_file_path_->sizeHint().width());
     grid->place(status_, layout::status_row, layout::status_column, layout::status_padding);
@@ -79,6 +84,9 @@ main_window::main_window() {
     const layout::extent size = layout::first_window_size(
         {layout::window_width, layout::window_height}, {grid_size.width(), grid_size.height()});
     resize(size.width, size.height);
+    // Published to the window manager, which then stops the window from being shrunk until
+    // widgets are cut off.
+    setMinimumSize(grid_size);
 }
 
 void main_window::select_py_file() {

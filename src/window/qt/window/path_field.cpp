@@ -13,7 +13,8 @@ constexpr int line_edit_hint_characters = 17;
 } // namespace
 
 path_field::path_field(QWidget* parent) : QLineEdit(parent) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Preferred: the grid may make it wider than its hint when the window is widened.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 int path_field::average_character_width() const {

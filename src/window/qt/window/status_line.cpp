@@ -8,13 +8,14 @@
 
 namespace exe_packer::qt {
 
-status_line::status_line(QWidget* parent, int width) : QLabel(parent) {
+status_line::status_line(QWidget* parent, int width) : QLabel(parent), preferred_width_(width) {
     setObjectName(QStringLiteral("status_line"));
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setFixedWidth(width);
+    // As wide as an entry at the window's first size; a wider window widens it with the entries.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // No accessibleName: a label announces a change of its text only while it has none.
 }
 
@@ -23,7 +24,7 @@ QSize status_line::sizeHint() const {
     const QRect line =
         fontMetrics().boundingRect(from_utf8(status_text(std::chrono::seconds(0), "Ag")));
     const QMargins margins = contentsMargins();
-    return {width(), std::max(line.height(), fontMetrics().height()) + margins.top() +
+    return {preferred_width_, std::max(line.height(), fontMetrics().height()) + margins.top() +
                          margins.bottom() + 2 * margin()};
 }
 

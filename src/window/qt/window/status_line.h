@@ -14,7 +14,7 @@ class status_line final : public QLabel {
     Q_OBJECT
 
 public:
-    // width: the row's, the entry's width, whatever the text.
+    // width: the row's at the window's first size, the entry's, whatever the text.
     status_line(QWidget* parent, int width);
 
     // One line high in the label's font, the Chinese of the status text included.
@@ -23,6 +23,9 @@ public:
 
     // "正在打包… m:ss  " and the tool's line (UTF-8), the line elided to the room left.
     void show_status(std::chrono::seconds elapsed, std::string_view latest);
+
+private:
+    int preferred_width_;
 };
 
 } // namespace exe_packer::qt
