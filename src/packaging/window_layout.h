@@ -63,8 +63,9 @@ inline constexpr int start_button_row = 3;
 inline constexpr int start_button_column = 1;
 
 // The status line of a run, below the start button, as wide as an entry (the front end gives
-// it the entry's width, whatever its text), and wider with the entries in a wider window. The start button's padding already sets it off
-// from the button; below it, the window's edge needs its own.
+// it the entry's width, whatever its text), and wider with the entries in a wider window. The
+// start button's padding already sets it off from the button; below it, the window's edge
+// needs its own.
 inline constexpr cell_padding status_padding{0, 0, cell_alignment::fill, 10};
 inline constexpr int status_row = 4;
 inline constexpr int status_column = 1;

@@ -25,7 +25,7 @@ QSize status_line::sizeHint() const {
         fontMetrics().boundingRect(from_utf8(status_text(std::chrono::seconds(0), "Ag")));
     const QMargins margins = contentsMargins();
     return {preferred_width_, std::max(line.height(), fontMetrics().height()) + margins.top() +
-                         margins.bottom() + 2 * margin()};
+                                  margins.bottom() + 2 * margin()};
 }
 
 QSize status_line::minimumSizeHint() const {
