@@ -1,5 +1,6 @@
 #include "boxes/message_boxes.h"
 
+#include "boxes/ok_button_text.h"
 #include "boxes/scrolling_message_box.h"
 #include "packaging/box_choice.h"
 #include "platform/device_context.h"
@@ -71,7 +72,7 @@ void show_box(HWND owner, box_kind kind, std::string_view title, std::string_vie
             wide_message = to_utf16(message);
             return measure_in_standard_box(owner, wide_message);
         })) {
-        show_scrolling_message_box(owner, icon_of(kind), title, message);
+        show_scrolling_message_box(owner, icon_of(kind), title, message, {ok_button_text()});
         return;
     }
     if (wide_message.empty()) {

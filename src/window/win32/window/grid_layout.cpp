@@ -49,7 +49,7 @@ void move_to(HWND control, const std::optional<layout::widget_place>& place) {
 
 } // namespace
 
-layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UINT dpi) {
+layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UINT dpi, int width) {
     const TEXTMETRICW metrics = text_metrics_of(controls.root, font);
     const std::array<path_row_controls, 3> rows = path_rows_of(controls);
     layout::grid_cells cells{};
@@ -64,6 +64,7 @@ layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UI
         button_size(controls.start_packing_button, font, metrics, dpi), layout::start_padding, dpi);
 
     const layout::placed_grid grid = layout::place_in_grid(cells);
+    static_cast<void>(width);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         move_to(rows[row].label, grid.places[row][0]);
         move_to(rows[row].path, grid.places[row][1]);
