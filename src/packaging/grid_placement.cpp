@@ -26,17 +26,36 @@ track_sizes measure(const grid_cells& cells) {
     return sizes;
 }
 
-int left_in_cell(const grid_cell& cell, int cell_width) {
-    if (cell.padding.alignment == cell_alignment::right) {
-        return cell_width - cell.padding.horizontal - cell.size.width;
+int width_in_cell(const grid_cell& cell, int cell_width) {
+    if (cell.padding.alignment == cell_alignment::fill) {
+        return std::max(cell.size.width, cell_width - 2 * cell.padding.horizontal);
     }
-    return (cell_width - cell.size.width) / 2;
+    return cell.size.width;
+}
+
+int left_in_cell(const grid_cell& cell, int cell_width, int width) {
+    switch (cell.padding.alignment) {
+    case cell_alignment::right:
+        return cell_width - cell.padding.horizontal - width;
+    case cell_alignment::fill:
+        return cell.padding.horizontal;
+    case cell_alignment::centre:
+        break;
+    }
+    return (cell_width - width) / 2;
 }
 
 } // namespace
 
-placed_grid place_in_grid(const grid_cells& cells) {
-    const track_sizes sizes = measure(cells);
+placed_grid place_in_grid(const grid_cells& cells, int available_width) {
+    track_sizes sizes = measure(cells);
+    int own_width = 0;
+    for (const int width : sizes.column_widths) {
+        own_width += width;
+    }
+    if (available_width > own_width) {
+        sizes.column_widths[stretching_column] += available_width - own_width;
+    }
     placed_grid grid{};
     int top = 0;
     for (std::size_t row = 0; row < cells.size(); ++row) {
@@ -44,10 +63,11 @@ placed_grid place_in_grid(const grid_cells& cells) {
         for (std::size_t column = 0; column < cells[row].size(); ++column) {
             const int width = sizes.column_widths[column];
             if (const auto& cell = cells[row][column]) {
+                const int placed_width = width_in_cell(*cell, width);
                 grid.places[row][column] =
-                    widget_place{left + left_in_cell(*cell, width),
+                    widget_place{left + left_in_cell(*cell, width, placed_width),
                                  top + (sizes.row_heights[row] - cell->size.height) / 2,
-                                 cell->size.width, cell->size.height};
+                                 placed_width, cell->size.height};
             }
             left += width;
         }

@@ -6,6 +6,7 @@
 #include "window_layout.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 namespace exe_packer::layout {
@@ -18,7 +19,7 @@ struct grid_cell {
 };
 
 // Where a widget goes, relative to the grid's top-left corner. A widget keeps its preferred
-// size: it is never stretched to its cell.
+// size, unless its alignment says fill: then it is as wide as its cell less its padding.
 struct widget_place {
     int x = 0;
     int y = 0;
@@ -36,9 +37,17 @@ struct placed_grid {
     extent size;        // the whole grid: every column's width and every row's height
 };
 
+// The column that takes the width the window has beyond its grid's own: the entries'.
+inline constexpr std::size_t stretching_column = 1;
+
 // Inside its cell a widget is centred, or put against the right edge less its padding when its
 // alignment says right (a label beside its field); vertically it is always centred. An empty
 // row or column takes no room.
-placed_grid place_in_grid(const grid_cells& cells);
+//
+// available_width: the width the window gives the grid. Beyond the grid's own width, the rest
+// goes to stretching_column, so that its filling widgets grow and the columns right of it move
+// along; 0, or anything up to the grid's own width, places the grid at its own size. The rows
+// stay at the top whatever the height. size is then the grid as placed, its width included.
+placed_grid place_in_grid(const grid_cells& cells, int available_width = 0);
 
 } // namespace exe_packer::layout

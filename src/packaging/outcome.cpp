@@ -3,6 +3,9 @@
 #include "text_decoding.h"
 #include "texts.h"
 
+#include <algorithm>
+#include <string>
+
 namespace exe_packer {
 
 box make_box(box_kind kind, std::string_view title, std::string_view message) {
@@ -20,11 +23,42 @@ box make_box(box_kind kind, std::string_view title, std::string_view heading,
 }
 
 box judge_outcome(const run_result& result) {
-    if (result.exited_normally && result.exit_status == 0) {
-        return make_box(box_kind::information, text::success_title, text::success_message);
+    return judge_outcome(result, {});
+}
+
+box judge_outcome(const run_result& result, const missing_imports& missing) {
+    if (!result.exited_normally || result.exit_status != 0) {
+        return make_box(box_kind::error, text::error_title, text::failure_message,
+                        result.standard_error);
     }
-    return make_box(box_kind::error, text::error_title, text::failure_message,
-                    result.standard_error);
+    if (!missing.modules.empty()) {
+        return missing_imports_box(missing);
+    }
+    box success = make_box(box_kind::information, text::success_title, text::success_message);
+    success.buttons = box_buttons::ok_and_open_folder;
+    return success;
+}
+
+box missing_imports_box(const missing_imports& missing) {
+    std::string detail(text::missing_imports_before_script);
+    detail.append(missing.script_name);
+    detail.append(text::missing_imports_after_script);
+    const std::size_t named = std::min(missing.modules.size(), most_missing_modules_named);
+    for (std::size_t index = 0; index < named; ++index) {
+        if (index > 0) {
+            detail.append(text::module_name_separator);
+        }
+        detail.append(missing.modules[index]);
+    }
+    if (named < missing.modules.size()) {
+        detail.append(text::more_modules_before_count);
+        detail.append(std::to_string(missing.modules.size()));
+        detail.append(text::more_modules_after_count);
+    }
+    box warning =
+        make_box(box_kind::warning, text::warning_title, text::missing_imports_heading, detail);
+    warning.buttons = box_buttons::ok_and_open_folder;
+    return warning;
 }
 
 box unexpected_error_box(std::string_view description) {
@@ -37,6 +71,13 @@ box failed_start_box(std::string_view tool, std::string_view description) {
     named.append(": ");
     named.append(description.empty() ? text::unknown_failure : description);
     return unexpected_error_box(named);
+}
+
+box missing_tool_box(std::string_view tool, std::string_view description) {
+    box missing = failed_start_box(tool, description);
+    missing.message.push_back('\n');
+    missing.message.append(text::install_hint);
+    return missing;
 }
 
 message_parts split_heading(std::string_view message) {

@@ -3,8 +3,10 @@
 
 #include "packing_host.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace exe_packer {
 
@@ -12,6 +14,7 @@ struct box {
     box_kind kind;
     std::string title;
     std::string message;
+    box_buttons buttons = box_buttons::ok;
 
     bool operator==(const box&) const = default;
 };
@@ -27,7 +30,25 @@ box make_box(box_kind kind, std::string_view title, std::string_view heading,
              std::string_view detail);
 
 // Success only when the tool exited by itself with status 0; its standard error is then dropped.
+// A success offers to open the folder of the new program.
 box judge_outcome(const run_result& result);
+
+// The modules the new program imports at its top level and the tool did not find.
+struct missing_imports {
+    std::string script_name;          // the script's file name, as the user knows it
+    std::vector<std::string> modules; // in the order the tool listed them; none: nothing missing
+};
+
+// As above, but a success with missing modules is the warning that the program will fail at
+// its start, with the same buttons.
+box judge_outcome(const run_result& result, const missing_imports& missing);
+
+// At most this many module names are listed; the count of all of them follows.
+inline constexpr std::size_t most_missing_modules_named = 10;
+
+// 警告: 打包成功，但生成的程序启动时会出错：, then 找不到 <script> 导入的模块：a、b (and 等 N 个
+// past the names listed).
+box missing_imports_box(const missing_imports& missing);
 
 // The box for a failure to start the tool or to show its result.
 box unexpected_error_box(std::string_view description);
@@ -35,6 +56,9 @@ box unexpected_error_box(std::string_view description);
 // The box for a tool that could not be started: the description follows the tool's name, so
 // that a user who has not installed it reads what is missing.
 box failed_start_box(std::string_view tool, std::string_view description);
+
+// The same for a tool that is not on the search path at all, with a line on how to install it.
+box missing_tool_box(std::string_view tool, std::string_view description);
 
 // A box too long for the screen keeps its message's first line in sight as a heading above
 // the rest, which scrolls. A message without a line feed is all heading.

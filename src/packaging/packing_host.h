@@ -27,12 +27,38 @@ struct run_result {
 
 enum class box_kind { warning, information, error };
 
+// The buttons of a box. 确定 comes first and is the default: Enter and Esc give it.
+enum class box_buttons { ok, ok_and_open_folder };
+
+// Which button dismissed a box. Closing it by its title bar counts as 确定.
+enum class box_answer { ok, open_folder };
+
+#ifdef _WIN32
+using system_error_code = unsigned long; // a Win32 error code, as GetLastError returns it
+#else
+using system_error_code = int; // an errno value
+#endif
+
+// Why the tool could not be started. Only a tool missing from the search path is one the user
+// has still to install.
+enum class start_failure_cause { not_on_search_path, other };
+
 // Thrown by run_tool when the tool itself could not be started: not found on the search path,
 // not runnable, or refused by the system when it was started. what() is the platform's own
 // description, in UTF-8; the box puts the tool's name before it.
 class tool_start_failure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // code: the system's error code, 0 when the failure came without one.
+    explicit tool_start_failure(const std::string& description, system_error_code code = 0,
+                                start_failure_cause cause = start_failure_cause::other)
+        : std::runtime_error(description), code_(code), cause_(cause) {}
+
+    [[nodiscard]] system_error_code code() const noexcept { return code_; }
+    [[nodiscard]] start_failure_cause cause() const noexcept { return cause_; }
+
+private:
+    system_error_code code_;
+    start_failure_cause cause_;
 };
 
 // Thrown by run_tool when the run was given up because the main window is being closed: the
@@ -56,8 +82,16 @@ public:
     // else fails.
     virtual run_result run_tool(const std::vector<std::string>& cmd) = 0;
 
-    // Shows a modal box over the main window and returns once it has been dismissed.
-    virtual void show_box(box_kind kind, std::string_view title, std::string_view message) = 0;
+    // Shows a modal box over the main window with the given buttons and returns, once it has
+    // been dismissed, the button that dismissed it.
+    virtual box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
+                                box_buttons buttons) = 0;
+
+    // Opens the system's file manager. select: at the folder that holds target (an absolute
+    // path, UTF-8), with target selected; otherwise at the folder target itself. Returns once
+    // the request is on its way, not when a window has opened. Throws an exception whose
+    // what() is the system's description, in UTF-8, when it cannot be made.
+    virtual void open_in_file_manager(const std::string& target, bool select) = 0;
 
 protected:
     packing_host() = default;

@@ -16,8 +16,9 @@ std::string system_description(system_error_code code, std::string_view first_in
     return description;
 }
 
-tool_start_failure start_failure(system_error_code code, std::string_view program) {
-    tool_start_failure failure(system_description(code, program));
+tool_start_failure start_failure(system_error_code code, std::string_view program,
+                                 start_failure_cause cause) {
+    tool_start_failure failure(system_description(code, program), code, cause);
     return failure;
 }
 

@@ -10,12 +10,6 @@
 
 namespace exe_packer {
 
-#ifdef _WIN32
-using system_error_code = unsigned long; // a Win32 error code, as GetLastError returns it
-#else
-using system_error_code = int; // an errno value
-#endif
-
 // POSIX: the C library's text (strerror) in the current locale, converted from the locale's
 // encoding. Windows: FormatMessageW's text in the user's language, without its line break.
 // Some Windows texts name the file they are about as "%1" ("%1 is not a valid Win32
@@ -25,6 +19,7 @@ std::string system_description(system_error_code code, std::string_view first_in
 
 // The tool could not be started, in the system's words for code; the box puts the tool's name
 // before them. program: the file that was to be started, for a text that names it.
-tool_start_failure start_failure(system_error_code code, std::string_view program = {});
+tool_start_failure start_failure(system_error_code code, std::string_view program = {},
+                                 start_failure_cause cause = start_failure_cause::other);
 
 } // namespace exe_packer

@@ -22,6 +22,17 @@ inline constexpr std::string_view missing_output_dir = "请选择导出目录。
 
 inline constexpr std::string_view success_title = "成功";
 inline constexpr std::string_view success_message = "打包成功！";
+inline constexpr std::string_view open_folder_button = "打开所在文件夹";
+
+// An exit 0 whose program imports at its top level a module the tool could not find. The
+// second line reads 找不到 <script file name> 导入的模块：<name>、<name> and, past the
+// names shown, 等 <count of all> 个.
+inline constexpr std::string_view missing_imports_heading = "打包成功，但生成的程序启动时会出错：";
+inline constexpr std::string_view missing_imports_before_script = "找不到 ";
+inline constexpr std::string_view missing_imports_after_script = " 导入的模块：";
+inline constexpr std::string_view module_name_separator = "、";
+inline constexpr std::string_view more_modules_before_count = " 等 ";
+inline constexpr std::string_view more_modules_after_count = " 个";
 
 inline constexpr std::string_view error_title = "错误";
 inline constexpr std::string_view failure_message = "打包失败！";
@@ -29,5 +40,18 @@ inline constexpr std::string_view unexpected_error_message = "发生错误：";
 
 // Shown after unexpected_error_message when a failure carries no description of its own.
 inline constexpr std::string_view unknown_failure = "未知错误";
+
+// The line after the system's description when the tool is not on the search path.
+inline constexpr std::string_view install_hint_windows =
+    "请先安装 PyInstaller：在命令提示符中运行 pip install pyinstaller，并确认 pyinstaller.exe "
+    "所在的文件夹在 PATH 中，然后重新启动本程序。";
+inline constexpr std::string_view install_hint_linux =
+    "请先安装 PyInstaller（例如运行 pipx install pyinstaller），并确认 pyinstaller 在 PATH "
+    "中，然后重新启动本程序。";
+#ifdef _WIN32
+inline constexpr std::string_view install_hint = install_hint_windows;
+#else
+inline constexpr std::string_view install_hint = install_hint_linux;
+#endif
 
 } // namespace exe_packer::text

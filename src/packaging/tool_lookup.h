@@ -18,8 +18,9 @@ file_kind probe_file(const std::string& path);
 
 // The absolute path of the first runnable file for name on the search path (PATH), with
 // ".com" or ".exe" after the name on Windows. Throws tool_start_failure with the system's
-// description of ENOENT (ERROR_FILE_NOT_FOUND on Windows) when nothing of that name is there,
-// of EACCES (ERROR_ACCESS_DENIED) when only things that cannot be run are.
+// description of ENOENT (ERROR_FILE_NOT_FOUND on Windows) when nothing of that name is there
+// (its cause then not_on_search_path), of EACCES (ERROR_ACCESS_DENIED) when only things that
+// cannot be run are.
 std::string find_tool(std::string_view name);
 
 } // namespace exe_packer

@@ -31,7 +31,7 @@ std::string find_tool(std::string_view name) {
     case lookup_failure::not_found:
         break;
     }
-    throw start_failure(ENOENT);
+    throw start_failure(ENOENT, {}, start_failure_cause::not_on_search_path);
 }
 
 } // namespace exe_packer

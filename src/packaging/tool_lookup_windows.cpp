@@ -45,7 +45,7 @@ std::string find_tool(std::string_view name) {
     case lookup_failure::not_found:
         break;
     }
-    throw start_failure(ERROR_FILE_NOT_FOUND);
+    throw start_failure(ERROR_FILE_NOT_FOUND, {}, start_failure_cause::not_on_search_path);
 }
 
 } // namespace exe_packer

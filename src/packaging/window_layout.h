@@ -44,7 +44,8 @@ constexpr extent first_window_size(extent wanted, extent grid) {
 inline constexpr int grid_rows = 4;
 inline constexpr int grid_columns = 3;
 
-enum class cell_alignment { right, centre };
+// fill: as wide as its cell less its padding, and never narrower than the widget wants.
+enum class cell_alignment { right, centre, fill };
 
 struct cell_padding {
     int horizontal; // on the left and on the right of the widget
@@ -53,7 +54,7 @@ struct cell_padding {
 };
 
 inline constexpr cell_padding label_padding{10, 10, cell_alignment::right};
-inline constexpr cell_padding entry_padding{0, 10, cell_alignment::centre};
+inline constexpr cell_padding entry_padding{0, 10, cell_alignment::fill};
 inline constexpr cell_padding browse_padding{10, 10, cell_alignment::centre};
 inline constexpr cell_padding start_padding{0, 20, cell_alignment::centre};
 
@@ -65,7 +66,8 @@ struct file_filter {
     std::span<const std::string_view> patterns;
 };
 
-inline constexpr std::array<std::string_view, 1> python_patterns{"*.py"};
+// .pyw: the usual name of a windowed script, which a --noconsole build is for.
+inline constexpr std::array<std::string_view, 2> python_patterns{"*.py", "*.pyw"};
 inline constexpr std::array<std::string_view, 6> icon_patterns{"*.ico",  "*.png", "*.jpg",
                                                                "*.jpeg", "*.bmp", "*.gif"};
 

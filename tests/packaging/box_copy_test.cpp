@@ -2,6 +2,7 @@
 // whole box as the standard message box of Windows copies itself.
 #include "packaging/box_copy.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -64,6 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"错误", "打包失败！\n a\n b \n", "确定", " a\n b "},
                   " a\n b "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two buttons share their line, each followed by three spaces, as Windows copies its box of
+// two; a selection is still copied alone.
+TEST(copied_text, lists_every_button_of_the_box) {
+    constexpr std::array<std::string_view, 1> open_folder{"打开所在文件夹"};
+    const std::string whole = "---------------------------\n"
+                              "成功\n"
+                              "---------------------------\n"
+                              "打包成功！\n"
+                              "---------------------------\n"
+                              "确定   打开所在文件夹   \n"
+                              "---------------------------\n";
+    EXPECT_EQ(text_to_copy({"成功", "打包成功！", "确定", "", open_folder}), whole);
+    constexpr std::array<std::string_view, 2> both{"确定", "打开所在文件夹"};
+    EXPECT_EQ(box_copy_form("成功", "打包成功！", both), whole);
+    EXPECT_EQ(text_to_copy({"成功", "打包成功！", "确定", "成功", open_folder}), "成功");
+}
 
 TEST(copy_form, is_the_whole_box_between_rules_of_27_dashes) {
     EXPECT_EQ(copy_form_rule, std::string(27, '-'));

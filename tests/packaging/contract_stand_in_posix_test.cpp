@@ -167,8 +167,13 @@ public:
                 decode_tool_output(std::move(report), core_testing::decoder_for(row_.where))};
     }
 
-    void show_box(box_kind kind, std::string_view title, std::string_view message) override {
-        boxes.push_back({kind, std::string(title), std::string(message)});
+    box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
+                        box_buttons buttons) override {
+        boxes.push_back({kind, std::string(title), std::string(message), buttons});
+        return box_answer::ok;
+    }
+    void open_in_file_manager(const std::string& /*target*/, bool /*select*/) override {
+        ADD_FAILURE() << "nothing asked to open the result";
     }
 
 private:
@@ -190,6 +195,7 @@ TEST_P(stand_in_row, ends_in_the_rows_box) {
     EXPECT_EQ(host.boxes[0].kind, row.expected.kind);
     EXPECT_EQ(host.boxes[0].title, row.expected.title);
     EXPECT_EQ(host.boxes[0].message, row.expected.message);
+    EXPECT_EQ(host.boxes[0].buttons, row.expected.buttons);
 }
 
 INSTANTIATE_TEST_SUITE_P(contract, stand_in_row, ::testing::ValuesIn(contract::tool_cases()),

@@ -39,8 +39,13 @@ public:
         runs.push_back(cmd);
         return result_;
     }
-    void show_box(box_kind kind, std::string_view title, std::string_view message) override {
-        boxes.push_back({kind, std::string(title), std::string(message)});
+    box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
+                        box_buttons buttons) override {
+        boxes.push_back({kind, std::string(title), std::string(message), buttons});
+        return box_answer::ok;
+    }
+    void open_in_file_manager(const std::string& /*target*/, bool /*select*/) override {
+        ADD_FAILURE() << "nothing asked to open the result";
     }
 
 private:
@@ -95,7 +100,8 @@ TEST_P(field_row, gives_its_arguments_or_its_warning) {
     expected.insert(expected.end(), row.arguments.begin(), row.arguments.end());
     ASSERT_EQ(host.runs.size(), 1U);
     EXPECT_EQ(host.runs[0], expected);
-    EXPECT_EQ(host.boxes[0], (box{box_kind::information, "成功", "打包成功！"}));
+    EXPECT_EQ(host.boxes[0],
+              (box{box_kind::information, "成功", "打包成功！", box_buttons::ok_and_open_folder}));
 }
 
 INSTANTIATE_TEST_SUITE_P(contract, field_row, ::testing::ValuesIn(contract::field_cases()),

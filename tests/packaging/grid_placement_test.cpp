@@ -1,6 +1,7 @@
 // The main window's grid as both front ends place it: columns as wide as their widest cell,
 // rows as tall as their tallest, a widget's padding on both sides inside its cell, labels
-// against the right edge less their padding, everything else centred, the grid at the top left.
+// against the right edge less their padding, fields filling their column, everything else
+// centred, the grid at the top left, the width beyond its own going to the fields' column.
 #include "packaging/grid_placement.h"
 
 #include <cctype>
@@ -34,6 +35,7 @@ struct grid_case {
     std::vector<filled_cell> cells;
     std::vector<expected_place> places;
     extent size;
+    int available_width = 0; // the width the window gives the grid
 };
 
 void PrintTo(const grid_case& c, std::ostream* os) {
@@ -61,7 +63,7 @@ TEST_P(grid_placement, puts_each_widget_in_its_cell) {
     for (const auto& [row, column, cell] : GetParam().cells) {
         cells.at(row).at(column) = cell;
     }
-    const placed_grid grid = place_in_grid(cells);
+    const placed_grid grid = place_in_grid(cells, GetParam().available_width);
 
     grid_places expected{};
     for (const auto& [row, column, place] : GetParam().places) {
@@ -93,20 +95,57 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, 2, {470, 102, 75, 26}},
                    {3, 1, {235, 158, 100, 30}}},
                   {555, 208}},
-        // A start button wider than the fields widens their column: the fields centre in it.
+        // A start button wider than the fields widens their column: the fields fill it.
         grid_case{"a start button wider than the fields",
                   window_cells({400, 30}),
                   {{0, 0, {10, 13, 90, 20}},
-                   {0, 1, {135, 11, 350, 24}},
+                   {0, 1, {110, 11, 400, 24}},
                    {0, 2, {520, 10, 75, 26}},
                    {1, 0, {20, 59, 80, 20}},
-                   {1, 1, {135, 57, 350, 24}},
+                   {1, 1, {110, 57, 400, 24}},
                    {1, 2, {520, 56, 75, 26}},
                    {2, 0, {15, 105, 85, 20}},
-                   {2, 1, {135, 103, 350, 24}},
+                   {2, 1, {110, 103, 400, 24}},
                    {2, 2, {520, 102, 75, 26}},
                    {3, 1, {110, 158, 400, 30}}},
                   {605, 208}},
+        // A wider window: the fields' column takes the 100 pixels, the fields grow with it, the
+        // browse buttons move right, labels and buttons keep their size, the rows their place.
+        grid_case{"a window wider than its grid",
+                  window_cells({100, 30}),
+                  {{0, 0, {10, 13, 90, 20}},
+                   {0, 1, {110, 11, 450, 24}},
+                   {0, 2, {570, 10, 75, 26}},
+                   {1, 0, {20, 59, 80, 20}},
+                   {1, 1, {110, 57, 450, 24}},
+                   {1, 2, {570, 56, 75, 26}},
+                   {2, 0, {15, 105, 85, 20}},
+                   {2, 1, {110, 103, 450, 24}},
+                   {2, 2, {570, 102, 75, 26}},
+                   {3, 1, {285, 158, 100, 30}}},
+                  {655, 208},
+                  655},
+        // Less room than the grid needs never squeezes it.
+        grid_case{"a window narrower than its grid",
+                  window_cells({100, 30}),
+                  {{0, 0, {10, 13, 90, 20}},
+                   {0, 1, {110, 11, 350, 24}},
+                   {0, 2, {470, 10, 75, 26}},
+                   {1, 0, {20, 59, 80, 20}},
+                   {1, 1, {110, 57, 350, 24}},
+                   {1, 2, {470, 56, 75, 26}},
+                   {2, 0, {15, 105, 85, 20}},
+                   {2, 1, {110, 103, 350, 24}},
+                   {2, 2, {470, 102, 75, 26}},
+                   {3, 1, {235, 158, 100, 30}}},
+                  {555, 208},
+                  300},
+        // A filling widget keeps its padding on both sides.
+        grid_case{"fill keeps the padding",
+                  {{0, 1, {{20, 10}, {5, 0, cell_alignment::fill}}}, {1, 1, {{40, 10}, unpadded}}},
+                  {{0, 1, {5, 0, 50, 10}}, {1, 1, {10, 10, 40, 10}}},
+                  {60, 20},
+                  60},
         // Odd room to share: the extra pixel goes after the widget, on both axes.
         grid_case{
             "odd room rounds towards the top left",

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace exe_packer {
 
@@ -31,10 +32,14 @@ TEST_P(judgement, gives_the_right_box) {
 INSTANTIATE_TEST_SUITE_P(
     cases, judgement,
     ::testing::Values(
-        outcome_case{"status_0", {true, 0, ""}, {box_kind::information, "成功", "打包成功！"}},
-        outcome_case{"status_0_with_warnings_drops_them",
-                     {true, 0, "WARNING: x\r\n"},
-                     {box_kind::information, "成功", "打包成功！"}},
+        outcome_case{
+            "status_0",
+            {true, 0, ""},
+            {box_kind::information, "成功", "打包成功！", box_buttons::ok_and_open_folder}},
+        outcome_case{
+            "status_0_with_warnings_drops_them",
+            {true, 0, "WARNING: x\r\n"},
+            {box_kind::information, "成功", "打包成功！", box_buttons::ok_and_open_folder}},
         outcome_case{"status_1",
                      {true, 1, "bad\r\nworse\r"},
                      {box_kind::error, "错误", "打包失败！\nbad\nworse\n"}},
@@ -88,6 +93,65 @@ TEST(failed_start, names_the_tool_before_the_description) {
               (box{box_kind::error, "错误", "发生错误：\npyinstaller: 系统找不到指定的文件。"}));
     EXPECT_EQ(failed_start_box("pyinstaller", ""),
               (box{box_kind::error, "错误", "发生错误：\npyinstaller: 未知错误"}));
+}
+
+TEST(missing_tool, adds_the_line_on_how_to_install_it) {
+#ifdef _WIN32
+    const std::string hint =
+        "请先安装 PyInstaller：在命令提示符中运行 pip install pyinstaller，并确认 "
+        "pyinstaller.exe 所在的文件夹在 PATH 中，然后重新启动本程序。";
+#else
+    const std::string hint = "请先安装 PyInstaller（例如运行 pipx install pyinstaller），并确认 "
+                             "pyinstaller 在 PATH 中，然后重新启动本程序。";
+#endif
+    EXPECT_EQ(
+        missing_tool_box("pyinstaller", "没有那个文件或目录"),
+        (box{box_kind::error, "错误", "发生错误：\npyinstaller: 没有那个文件或目录\n" + hint}));
+}
+
+std::vector<std::string> modules_named(std::size_t count) {
+    std::vector<std::string> modules;
+    for (std::size_t index = 1; index <= count; ++index) {
+        std::string name = "m";
+        name.append(std::to_string(index));
+        modules.push_back(std::move(name));
+    }
+    return modules;
+}
+
+struct missing_case {
+    const char* name;
+    missing_imports missing;
+    const char* expected_second_line;
+};
+
+// Ten names at most, then the count of all of them.
+TEST(missing_imports, warn_that_the_program_fails_at_its_start) {
+    for (const auto& [name, missing, second_line] : {
+             missing_case{"one",
+                          {"坏.py", {"no_such_module_xyz"}},
+                          "找不到 坏.py 导入的模块：no_such_module_xyz"},
+             missing_case{"ten",
+                          {"a b.pyw", modules_named(10)},
+                          "找不到 a b.pyw 导入的模块：m1、m2、m3、m4、m5、m6、m7、m8、m9、m10"},
+             missing_case{
+                 "eleven",
+                 {"a.py", modules_named(11)},
+                 "找不到 a.py 导入的模块：m1、m2、m3、m4、m5、m6、m7、m8、m9、m10 等 11 个"},
+             missing_case{
+                 "a bad byte", {"a\xFF.py", {"x"}}, "找不到 a\xEF\xBF\xBD.py 导入的模块：x"},
+         }) {
+        SCOPED_TRACE(name);
+        const box expected{box_kind::warning, "警告",
+                           std::string("打包成功，但生成的程序启动时会出错：\n") + second_line,
+                           box_buttons::ok_and_open_folder};
+        EXPECT_EQ(missing_imports_box(missing), expected);
+        EXPECT_EQ(judge_outcome({true, 0, "x"}, missing), expected);
+        // Not on a failure: the report is what the user needs then.
+        EXPECT_EQ(judge_outcome({true, 1, "x"}, missing).kind, box_kind::error);
+        EXPECT_EQ(judge_outcome({false, 0, "x"}, missing).kind, box_kind::error);
+    }
+    EXPECT_EQ(judge_outcome({true, 0, ""}, {"a.py", {}}).kind, box_kind::information);
 }
 
 struct heading_case {

@@ -1,7 +1,16 @@
 // The whole packing flow against a scripted host: which checks stop a run, what reaches the
 // tool, which single box follows, and that the fields are never written.
+#include "packaging/result_location.h"
 #include "packaging/start_packing.h"
+#include "packaging/utf8_path.h"
 
+#ifdef _WIN32
+#include "windows_test_environment.h"
+#else
+#include "posix_test_environment.h"
+#endif
+
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -16,6 +25,14 @@ struct shown_box {
     box_kind kind;
     std::string title;
     std::string message;
+    box_buttons buttons;
+};
+
+struct open_request {
+    std::string target;
+    bool select;
+
+    bool operator==(const open_request&) const = default;
 };
 
 class scripted_host final : public packing_host {
@@ -24,7 +41,12 @@ public:
     std::optional<run_result> result; // empty: starting the tool fails
     std::string start_failure = "No such file or directory";
     bool start_failure_is_the_tools = true; // else some other failure of the run
-    int failing_box_calls = 0;              // the first this many boxes fail to show
+    start_failure_cause cause = start_failure_cause::other;
+    int failing_box_calls = 0; // the first this many boxes fail to show
+    box_answer answer = box_answer::ok;
+    std::string open_failure; // when given, opening the result fails with it
+
+    std::vector<open_request> opened;
 
     std::vector<std::vector<std::string>> runs;
     std::vector<shown_box> boxes;
@@ -38,7 +60,7 @@ public:
     run_result run_tool(const std::vector<std::string>& cmd) override {
         runs.push_back(cmd);
         if (!result && start_failure_is_the_tools) {
-            throw tool_start_failure(start_failure);
+            throw tool_start_failure(start_failure, 2, cause);
         }
         if (!result) {
             throw std::runtime_error(start_failure);
@@ -46,12 +68,21 @@ public:
         return *result;
     }
 
-    void show_box(box_kind kind, std::string_view title, std::string_view message) override {
+    box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
+                        box_buttons buttons) override {
         if (failing_box_calls > 0) {
             --failing_box_calls;
             throw std::runtime_error("box failed");
         }
-        boxes.push_back({kind, std::string(title), std::string(message)});
+        boxes.push_back({kind, std::string(title), std::string(message), buttons});
+        return boxes.size() == 1 ? answer : box_answer::ok;
+    }
+
+    void open_in_file_manager(const std::string& target, bool select) override {
+        opened.push_back({target, select});
+        if (!open_failure.empty()) {
+            throw std::runtime_error(open_failure);
+        }
     }
 };
 
@@ -175,7 +206,11 @@ TEST(start_packing, a_run_given_up_for_a_closing_window_shows_no_box) {
             ++runs;
             throw run_abandoned();
         }
-        void show_box(box_kind, std::string_view, std::string_view) override { ++boxes; }
+        box_answer show_box(box_kind, std::string_view, std::string_view, box_buttons) override {
+            ++boxes;
+            return box_answer::ok;
+        }
+        void open_in_file_manager(const std::string&, bool) override {}
     } host;
     EXPECT_NO_THROW(start_packing(host));
     EXPECT_EQ(host.runs, 1);
@@ -206,13 +241,209 @@ TEST(start_packing, a_failure_without_description_still_explains_itself) {
         std::vector<std::string> messages;
         packing_fields read_fields() override { return {"a.py", "", "out"}; }
         run_result run_tool(const std::vector<std::string>&) override { throw 42; }
-        void show_box(box_kind, std::string_view, std::string_view message) override {
+        box_answer show_box(box_kind, std::string_view, std::string_view message,
+                            box_buttons) override {
             messages.emplace_back(message);
+            return box_answer::ok;
         }
+        void open_in_file_manager(const std::string&, bool) override {}
     } host;
     start_packing(host);
     ASSERT_EQ(host.messages.size(), 1U);
     EXPECT_EQ(host.messages[0], "发生错误：\n未知错误");
+}
+
+// After a success, 打开所在文件夹 opens the new program's folder with the program selected,
+// where the tool put it; when it is not there, the output directory itself.
+TEST(start_packing, a_success_offers_to_open_the_folder_and_opens_it_only_when_asked) {
+    const core_testing::scratch_directory scratch;
+    const std::string output_dir = utf8_from_path(scratch.path() / u8"导出 目录");
+    std::filesystem::create_directory(path_from_utf8(output_dir));
+    const std::string program =
+        utf8_from_path(path_from_utf8(output_dir) /
+                       path_from_utf8(std::string("我的 程序") + std::string(program_suffix)));
+    struct open_case {
+        const char* name;
+        bool program_made;
+        box_answer answer;
+        std::vector<open_request> expected;
+    };
+    for (const auto& [name, program_made, answer, expected] : {
+             open_case{"asked, program there", true, box_answer::open_folder, {{program, true}}},
+             open_case{"asked, no program", false, box_answer::open_folder, {{output_dir, false}}},
+             open_case{"not asked", true, box_answer::ok, {}},
+         }) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(path_from_utf8(program));
+        if (program_made) {
+            std::ofstream(path_from_utf8(program)) << "program";
+        }
+        scripted_host host;
+        host.fields = {"脚本/我的 程序.py", "", output_dir};
+        host.result = run_result{true, 0, "INFO: Building EXE\n"};
+        host.answer = answer;
+        start_packing(host);
+        ASSERT_EQ(host.boxes.size(), 1U);
+        EXPECT_EQ(host.boxes[0].kind, box_kind::information);
+        EXPECT_EQ(host.boxes[0].message, "打包成功！");
+        EXPECT_EQ(host.boxes[0].buttons, box_buttons::ok_and_open_folder);
+        EXPECT_EQ(host.opened, expected);
+    }
+}
+
+TEST(start_packing, a_failure_to_open_the_folder_gives_the_error_box_with_its_description) {
+    scripted_host host;
+    host.fields = {"a.py", "", "out"};
+    host.result = run_result{};
+    host.answer = box_answer::open_folder;
+    host.open_failure = "没有那个文件或目录";
+    start_packing(host);
+    ASSERT_EQ(host.opened.size(), 1U);
+    ASSERT_EQ(host.boxes.size(), 2U);
+    EXPECT_EQ(host.boxes[1].kind, box_kind::error);
+    EXPECT_EQ(host.boxes[1].title, "错误");
+    EXPECT_EQ(host.boxes[1].message, "发生错误：\n没有那个文件或目录");
+    EXPECT_EQ(host.boxes[1].buttons, box_buttons::ok);
+}
+
+// A box without the second button is never taken for one that has it.
+TEST(start_packing, boxes_other_than_the_outcome_of_a_good_run_have_only_ok) {
+    scripted_host failed;
+    failed.fields = {"a.py", "", "out"};
+    failed.result = run_result{true, 1, "bad"};
+    failed.answer = box_answer::open_folder;
+    start_packing(failed);
+    ASSERT_EQ(failed.boxes.size(), 1U);
+    EXPECT_EQ(failed.boxes[0].buttons, box_buttons::ok);
+    EXPECT_TRUE(failed.opened.empty());
+
+    scripted_host unchecked;
+    unchecked.fields = {"a.py", "", ""};
+    start_packing(unchecked);
+    ASSERT_EQ(unchecked.boxes.size(), 1U);
+    EXPECT_EQ(unchecked.boxes[0].buttons, box_buttons::ok);
+}
+
+struct missing_tool_case {
+    const char* name;
+    start_failure_cause cause;
+    const char* expected_message;
+};
+
+// Only a tool that is not on the search path gets the line on how to install it.
+TEST(start_packing, the_install_hint_follows_only_a_tool_not_on_the_search_path) {
+#ifdef _WIN32
+    const std::string hint =
+        "请先安装 PyInstaller：在命令提示符中运行 pip install pyinstaller，并确认 "
+        "pyinstaller.exe 所在的文件夹在 PATH 中，然后重新启动本程序。";
+#else
+    const std::string hint = "请先安装 PyInstaller（例如运行 pipx install pyinstaller），并确认 "
+                             "pyinstaller 在 PATH 中，然后重新启动本程序。";
+#endif
+    for (const auto& [name, cause, expected] : {
+             missing_tool_case{"not on the search path", start_failure_cause::not_on_search_path,
+                               "发生错误：\npyinstaller: 系统找不到指定的文件。\n"},
+             missing_tool_case{"found but not started", start_failure_cause::other,
+                               "发生错误：\npyinstaller: 系统找不到指定的文件。"},
+         }) {
+        SCOPED_TRACE(name);
+        scripted_host host;
+        host.fields = {"a.py", "", "out"};
+        host.start_failure = "系统找不到指定的文件。";
+        host.cause = cause;
+        start_packing(host);
+        ASSERT_EQ(host.boxes.size(), 1U);
+        EXPECT_EQ(host.boxes[0].kind, box_kind::error);
+        EXPECT_EQ(host.boxes[0].message, cause == start_failure_cause::not_on_search_path
+                                             ? expected + hint
+                                             : std::string(expected));
+        EXPECT_EQ(host.boxes[0].buttons, box_buttons::ok);
+    }
+}
+
+// The tool's warnings file, named on its standard error, decides whether an exit 0 made a
+// program that can start.
+class warnings_after_success : public ::testing::Test {
+protected:
+    core_testing::scratch_directory scratch;
+    std::string script = utf8_from_path(scratch.path() / u8"坏 脚本.py");
+    std::string warnings_file = utf8_from_path(scratch.path() / u8"warn-坏 脚本.txt");
+
+    void write_warnings(const std::string& text) const {
+        std::ofstream(path_from_utf8(warnings_file), std::ios::binary) << text;
+    }
+
+    [[nodiscard]] scripted_host run_with(const std::string& standard_error) const {
+        scripted_host host;
+        host.fields = {script, "", utf8_from_path(scratch.path() / "out")};
+        host.result = run_result{true, 0, standard_error};
+        start_packing(host);
+        return host;
+    }
+
+    [[nodiscard]] std::string report() const {
+        return "123 INFO: Building Analysis\n456 INFO: Warnings written to " + warnings_file +
+               "\n789 INFO: Building EXE\n";
+    }
+};
+
+TEST_F(warnings_after_success, a_missing_top_level_import_of_the_script_gives_the_warning) {
+    write_warnings("\nThis file lists modules PyInstaller was not able to find.\n"
+                   "* top-level: imported at the top-level - look at these first\n\n"
+                   "missing module named pwd - imported by posixpath (delayed, conditional)\n"
+                   "missing module named delayed_one - imported by " +
+                   script +
+                   " (delayed)\n"
+                   "missing module named no_such_module_xyz - imported by " +
+                   script + " (top-level)\n");
+    const scripted_host host = run_with(report());
+    ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_EQ(host.boxes[0].kind, box_kind::warning);
+    EXPECT_EQ(host.boxes[0].title, "警告");
+    EXPECT_EQ(
+        host.boxes[0].message,
+        "打包成功，但生成的程序启动时会出错：\n找不到 坏 脚本.py 导入的模块：no_such_module_xyz");
+    EXPECT_EQ(host.boxes[0].buttons, box_buttons::ok_and_open_folder);
+}
+
+TEST_F(warnings_after_success, nothing_that_counts_leaves_the_success_box) {
+    struct quiet_case {
+        const char* name;
+        std::string standard_error;
+        std::optional<std::string> warnings; // none: no file is written
+    };
+    const std::string other_script = utf8_from_path(scratch.path() / "other.py");
+    for (const auto& [name, standard_error, warnings] : {
+             quiet_case{"no warnings line", "INFO: done\n",
+                        "missing module named x - imported by " + script + " (top-level)\n"},
+             quiet_case{"the file is not there", report(), std::nullopt},
+             quiet_case{"only other importers and kinds", report(),
+                        "missing module named x - imported by " + other_script +
+                            " (top-level)\nmissing module named y - imported by " + script +
+                            " (conditional)\n"},
+         }) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(path_from_utf8(warnings_file));
+        if (warnings) {
+            write_warnings(*warnings);
+        }
+        const scripted_host host = run_with(standard_error);
+        ASSERT_EQ(host.boxes.size(), 1U);
+        EXPECT_EQ(host.boxes[0].kind, box_kind::information);
+        EXPECT_EQ(host.boxes[0].message, "打包成功！");
+    }
+}
+
+// A failed run is not read further: its report is the box.
+TEST_F(warnings_after_success, a_failed_run_with_a_warnings_file_stays_a_failure) {
+    write_warnings("missing module named x - imported by " + script + " (top-level)\n");
+    scripted_host host;
+    host.fields = {script, "", "out"};
+    host.result = run_result{true, 1, report()};
+    start_packing(host);
+    ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_EQ(host.boxes[0].kind, box_kind::error);
+    EXPECT_TRUE(host.boxes[0].message.starts_with("打包失败！\n"));
 }
 
 } // namespace

@@ -75,6 +75,20 @@ std::optional<std::string> lookup_failure_text() {
     }
 }
 
+// The code and cause find_tool fails with: only "nothing of that name" means the tool is still
+// to be installed.
+void expect_failure_code(system_error_code code) {
+    try {
+        static_cast<void>(find_tool("pyinstaller"));
+        ADD_FAILURE() << "the tool was found";
+    } catch (const tool_start_failure& failure) {
+        EXPECT_EQ(failure.code(), code);
+        EXPECT_EQ(failure.cause(), code == ERROR_FILE_NOT_FOUND
+                                       ? start_failure_cause::not_on_search_path
+                                       : start_failure_cause::other);
+    }
+}
+
 struct lookup_case {
     const char* name;
     std::vector<std::wstring> search_path; // directories of tool_places
@@ -96,6 +110,7 @@ TEST_P(find_tool_on, the_search_path_the_test_laid_out) {
         return;
     }
     EXPECT_EQ(lookup_failure_text(), system_description(GetParam().error));
+    expect_failure_code(GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

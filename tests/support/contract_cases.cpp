@@ -13,7 +13,7 @@ box warning(std::string message) {
 }
 
 box success() {
-    return {box_kind::information, "成功", "打包成功！"};
+    return {box_kind::information, "成功", "打包成功！", box_buttons::ok_and_open_folder};
 }
 
 box failure(const std::string& report_shown) {

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QWidget>
+#include <stdexcept>
 
 namespace exe_packer::qt {
 
@@ -38,12 +39,17 @@ run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
     return child.wait();
 }
 
-void packing_window_host::show_box(box_kind kind, std::string_view title,
-                                   std::string_view message) {
+box_answer packing_window_host::show_box(box_kind kind, std::string_view title,
+                                         std::string_view message, box_buttons /*buttons*/) {
     if (window_closed_) {
-        return;
+        return box_answer::ok;
     }
     show_message_box(root_, kind, title, message);
+    return box_answer::ok;
+}
+
+void packing_window_host::open_in_file_manager(const std::string& /*target*/, bool /*select*/) {
+    throw std::runtime_error("opening the file manager is not supported yet");
 }
 
 } // namespace exe_packer::qt

@@ -18,7 +18,9 @@ public:
     // meanwhile ends the tool and everything it started.
     run_result run_tool(const std::vector<std::string>& cmd) override;
     // Shows nothing once the window was closed during the run: the program is ending.
-    void show_box(box_kind kind, std::string_view title, std::string_view message) override;
+    box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
+                        box_buttons buttons) override;
+    void open_in_file_manager(const std::string& target, bool select) override;
 
     // True when the window was asked to close during the run; it is the caller's to close it.
     [[nodiscard]] bool window_closed() const { return window_closed_; }

@@ -5,6 +5,8 @@
 #include "window/attention.h"
 #include "window/path_field.h"
 
+#include <stdexcept>
+
 namespace exe_packer::win32 {
 
 packing_fields packing_window_host::read_fields() {
@@ -20,9 +22,14 @@ run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
     return run_child(cmd, controls_.root);
 }
 
-void packing_window_host::show_box(box_kind kind, std::string_view title,
-                                   std::string_view message) {
+box_answer packing_window_host::show_box(box_kind kind, std::string_view title,
+                                         std::string_view message, box_buttons /*buttons*/) {
     win32::show_box(controls_.root, kind, title, message);
+    return box_answer::ok;
+}
+
+void packing_window_host::open_in_file_manager(const std::string& /*target*/, bool /*select*/) {
+    throw std::runtime_error("opening the file manager is not supported yet");
 }
 
 } // namespace exe_packer::win32

@@ -12,7 +12,9 @@ public:
 
     packing_fields read_fields() override;
     run_result run_tool(const std::vector<std::string>& cmd) override;
-    void show_box(box_kind kind, std::string_view title, std::string_view message) override;
+    box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
+                        box_buttons buttons) override;
+    void open_in_file_manager(const std::string& target, bool select) override;
 
 private:
     main_window_controls controls_;
