@@ -2,6 +2,7 @@
 
 #include "boxes/scrolling_message_box.h"
 #include "boxes/text_view.h"
+#include "packaging/window_layout.h"
 #include "platform/text_conversion.h"
 
 #include <atomic>
@@ -203,6 +204,25 @@ void drain_messages() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+int entry_text_width(HWND entry) {
+    RECT client{};
+    GetClientRect(entry, &client);
+    const auto margins = static_cast<DWORD>(SendMessageW(entry, EM_GETMARGINS, 0, 0));
+    return client.right - LOWORD(margins) - HIWORD(margins);
+}
+
+int fifty_average_characters(HWND entry) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(entry, WM_GETFONT, 0, 0));
+    const HDC dc = GetDC(entry);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE letters{};
+    GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52,
+                          &letters);
+    SelectObject(dc, previous);
+    ReleaseDC(entry, dc);
+    return 50 * layout::average_character_width(letters.cx);
 }
 
 std::wstring native_path(const std::string& path) {

@@ -78,6 +78,11 @@ std::wstring class_of(HWND window);
 // Runs posted and sent messages on the test thread until none is left.
 void drain_messages();
 
+// The width an entry field gives its text (inside its margins), and what 50 average characters
+// of the entry's font are by the core's rule, measured here on the Latin letters.
+int entry_text_width(HWND entry);
+int fifty_average_characters(HWND entry);
+
 // A Unix path as Wine sees it (Z:\...), or a Windows path unchanged.
 std::wstring native_path(const std::string& path);
 

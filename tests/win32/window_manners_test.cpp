@@ -168,7 +168,7 @@ std::vector<HWND> all_controls() {
 }
 
 // However small it is asked to be, the window keeps room for its whole grid: no control is cut
-// off, and each keeps the size it had.
+// off, labels and buttons keep their size, and the entries their 50 average characters.
 TEST(window_manners, is_never_smaller_than_its_grid) {
     const window_size_kept kept;
     std::vector<RECT> before;
@@ -198,8 +198,18 @@ TEST(window_manners, is_never_smaller_than_its_grid) {
             EXPECT_GE(place.top, 0);
             EXPECT_LE(place.right, client.right);
             EXPECT_LE(place.bottom, client.bottom);
-            EXPECT_EQ(width_of(place), width_of(before[index]));
             EXPECT_EQ(height_of(place), height_of(before[index]));
+            if (class_of(controls[index]) == L"Edit") {
+                // At its own width, at least, in a window narrower than the grid exactly.
+                const int text_width = entry_text_width(controls[index]);
+                const int fifty = fifty_average_characters(controls[index]);
+                EXPECT_GE(text_width, fifty);
+                if (c.narrower) {
+                    EXPECT_EQ(text_width, fifty);
+                }
+            } else {
+                EXPECT_EQ(width_of(place), width_of(before[index]));
+            }
         }
         // Nothing to spare either: the browse buttons and their padding end the widest row, the
         // start button and its padding the last one.

@@ -35,13 +35,14 @@ std::wstring copy_of(HWND control, const box_content& content) {
     const bool is_report = GetDlgCtrlID(control) == box_report_id;
     const std::string selection =
         is_report ? to_utf8(selection_of(control, content.report)) : std::string();
-    std::wstring buttons;
+    std::vector<std::string> buttons;
+    buttons.reserve(content.buttons.size());
     for (const std::wstring& button : content.buttons) {
-        buttons += (buttons.empty() ? L"" : L"   ") + button;
+        buttons.push_back(to_utf8(button));
     }
-    const std::string names = to_utf8(buttons);
-    return with_crlf_line_ends(
-        to_utf16(text_to_copy({content.title, content.message, names, selection})));
+    const std::vector<std::string_view> further(buttons.begin() + 1, buttons.end());
+    return with_crlf_line_ends(to_utf16(
+        text_to_copy({content.title, content.message, buttons.front(), selection, further})));
 }
 
 // Ctrl+C (the WM_CHAR that TranslateMessage makes of it) on the report or a button. The

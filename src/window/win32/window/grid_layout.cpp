@@ -63,8 +63,7 @@ layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UI
     cells[layout::start_button_row][layout::start_button_column] = cell_for(
         button_size(controls.start_packing_button, font, metrics, dpi), layout::start_padding, dpi);
 
-    const layout::placed_grid grid = layout::place_in_grid(cells);
-    static_cast<void>(width);
+    const layout::placed_grid grid = layout::place_in_grid(cells, width);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         move_to(rows[row].label, grid.places[row][0]);
         move_to(rows[row].path, grid.places[row][1]);
@@ -72,7 +71,8 @@ layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UI
     }
     move_to(controls.start_packing_button,
             grid.places[layout::start_button_row][layout::start_button_column]);
-    return grid.size;
+    // What the grid needs, whatever the width it was given.
+    return layout::place_in_grid(cells).size;
 }
 
 } // namespace exe_packer::win32
