@@ -5,6 +5,7 @@
 #include "packaging/window_layout.h"
 #include "platform/text_conversion.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <commctrl.h>
@@ -88,10 +89,40 @@ std::wstring class_of(HWND window) {
     return name;
 }
 
+namespace {
+
+BOOL CALLBACK collect_button(HWND child, LPARAM parameter) {
+    if (class_of(child) == L"Button" && IsWindowVisible(child)) {
+        reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(child);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<HWND> buttons_of(HWND box) {
+    std::vector<HWND> buttons;
+    EnumChildWindows(box, collect_button, reinterpret_cast<LPARAM>(&buttons));
+    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
+        RECT left{};
+        RECT right{};
+        GetWindowRect(a, &left);
+        GetWindowRect(b, &right);
+        return left.left < right.left;
+    });
+    return buttons;
+}
+
 seen_box read_box_now(HWND box) {
     seen_box seen;
     seen.title = text_of(box);
     GetWindowRect(box, &seen.bounds);
+    for (const HWND button : buttons_of(box)) {
+        seen.buttons.push_back(text_of(button));
+        if (button == focused_control()) {
+            seen.focused = seen.buttons.back();
+        }
+    }
     if (const HWND text = GetDlgItem(box, scrolling_box_text_id);
         text != nullptr && (class_of(text) == L"Edit" || class_of(text) == text_view_class)) {
         seen.scrolling = true;
