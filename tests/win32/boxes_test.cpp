@@ -397,8 +397,16 @@ TEST(boxes, ctrl_c_copies_a_box_with_both_buttons) {
                 close_box(box);
             }});
         const std::wstring rule = L"---------------------------\r\n";
-        EXPECT_EQ(copied, rule + L"警告\r\n" + rule + with_crlf_line_ends(to_utf16(c.message)) +
-                              L"\r\n" + rule + ok + L"   打开所在文件夹   \r\n" + rule);
+        std::wstring expected = rule;
+        expected += L"警告\r\n";
+        expected += rule;
+        expected += with_crlf_line_ends(to_utf16(c.message));
+        expected += L"\r\n";
+        expected += rule;
+        expected += ok;
+        expected += L"   打开所在文件夹   \r\n";
+        expected += rule;
+        EXPECT_EQ(copied, expected);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <type_traits>
@@ -261,8 +262,9 @@ TEST(window_manners, widening_stretches_the_entries_and_rows_stay_at_the_top) {
     EXPECT_EQ(width_of(wide_start), width_of(start));
     EXPECT_EQ(wide_start.top, start.top);
     const RECT wide_entry = place_of(w.icon_file_path);
-    EXPECT_NEAR((wide_start.left + wide_start.right) / 2, (wide_entry.left + wide_entry.right) / 2,
-                1);
+    const LONG start_centre = (wide_start.left + wide_start.right) / 2;
+    const LONG entry_centre = (wide_entry.left + wide_entry.right) / 2;
+    EXPECT_LE(std::abs(start_centre - entry_centre), 1) << "the start button is off centre";
 }
 
 } // namespace
