@@ -1,8 +1,11 @@
 // The main window's manners on the desktop: its own icon at the sizes its DPI asks for, never
 // smaller than its grid, and a wider window giving the entry column the extra width.
+#include "packaging/texts.h"
 #include "packaging/window_layout.h"
 #include "platform/dpi_metrics.h"
+#include "platform/text_conversion.h"
 #include "program_icon.h"
+#include "program_process.h"
 #include "ui_driver.h"
 
 #include <array>
@@ -265,6 +268,54 @@ TEST(window_manners, widening_stretches_the_entries_and_rows_stay_at_the_top) {
     const LONG start_centre = (wide_start.left + wide_start.right) / 2;
     const LONG entry_centre = (wide_entry.left + wide_entry.right) / 2;
     EXPECT_LE(std::abs(start_centre - entry_centre), 1) << "the start button is off centre";
+}
+
+// Waits until the keyboard focus in another process's window is on control; false when it does
+// not come there within most_wait_ms.
+bool focus_comes_to(HWND root, HWND control) {
+    const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
+    do {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) &&
+            info.hwndFocus == control) {
+            return true;
+        }
+        Sleep(10);
+    } while (GetTickCount64() < deadline);
+    return false;
+}
+
+void press_key(WORD key) {
+    std::array<INPUT, 2> inputs{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// In the real program, as a user does it from the keyboard: Tab through the window to 开始打包,
+// then Enter presses it (its fields are empty, so the box asking for a script follows).
+TEST(window_manners, enter_on_the_focused_start_button_presses_it) {
+    const program_process program;
+    const HWND root = program.root();
+    SetForegroundWindow(root);
+    ASSERT_TRUE(focus_comes_to(root, program.control(py_file_path_id)));
+    for (int tab = 0; tab < 6; ++tab) {
+        press_key(VK_TAB);
+    }
+    ASSERT_TRUE(focus_comes_to(root, program.control(start_packing_id)));
+    press_key(VK_RETURN);
+    // A box of another process: no event of this one tells when it is up.
+    const HWND box = wait_for_modal_over(root, most_wait_ms);
+    ASSERT_NE(box, nullptr) << "Enter did not press the start button";
+    EXPECT_EQ(text_of(box), to_utf16(text::warning_title));
+    EXPECT_EQ(text_of(GetDlgItem(box, 0xFFFF)), to_utf16(text::missing_py_file));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PostMessageW(root, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.wait_for_exit(), std::optional<DWORD>(0));
 }
 
 } // namespace
