@@ -336,12 +336,16 @@ TEST(boxes, a_box_with_the_open_folder_button_answers_with_the_button_pressed) {
                 {[&](HWND box) {
                     seen = read_box_now(box);
                     const std::vector<HWND> buttons = buttons_of(box);
+                    if (buttons.size() != 2) {
+                        close_box(box); // the test fails on the buttons seen
+                        return;
+                    }
                     switch (a.pressed) {
                     case how::click_ok:
-                        PostMessageW(buttons.at(0), BM_CLICK, 0, 0);
+                        PostMessageW(buttons[0], BM_CLICK, 0, 0);
                         break;
                     case how::click_open_folder:
-                        PostMessageW(buttons.at(1), BM_CLICK, 0, 0);
+                        PostMessageW(buttons[1], BM_CLICK, 0, 0);
                         break;
                     case how::enter:
                         post_key(focused_control(), VK_RETURN);
@@ -351,7 +355,7 @@ TEST(boxes, a_box_with_the_open_folder_button_answers_with_the_button_pressed) {
                         break;
                     case how::tab_then_enter:
                         post_key(focused_control(), VK_TAB);
-                        focus_moved = focus_comes_to(buttons.at(1));
+                        focus_moved = focus_comes_to(buttons[1]);
                         post_key(focused_control(), VK_RETURN);
                         break;
                     }
@@ -392,7 +396,8 @@ TEST(boxes, ctrl_c_copies_a_box_with_both_buttons) {
                          box_buttons::ok_and_open_folder);
             },
             {[&](HWND box) {
-                ok = text_of(buttons_of(box).at(0));
+                const std::vector<HWND> buttons = buttons_of(box);
+                ok = buttons.empty() ? L"" : text_of(buttons[0]);
                 copied = clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
                 close_box(box);
             }});

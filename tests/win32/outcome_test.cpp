@@ -62,12 +62,17 @@ const char* name_of(answer how) {
 // Answers a box as a user would: a click on one of its buttons, or keys on the focused one.
 void answer_box(HWND box, answer how) {
     const std::vector<HWND> buttons = buttons_of(box);
+    if (buttons.size() != 2) {
+        // Not the box with 打开所在文件夹: the test fails on what the box showed.
+        close_box(box);
+        return;
+    }
     switch (how) {
     case answer::ok_button:
-        PostMessageW(buttons.at(0), BM_CLICK, 0, 0);
+        PostMessageW(buttons[0], BM_CLICK, 0, 0);
         break;
     case answer::open_folder_button:
-        PostMessageW(buttons.at(1), BM_CLICK, 0, 0);
+        PostMessageW(buttons[1], BM_CLICK, 0, 0);
         break;
     case answer::enter:
         post_key(focused_control(), VK_RETURN);
@@ -77,8 +82,8 @@ void answer_box(HWND box, answer how) {
         break;
     case answer::tab_then_enter:
         post_key(focused_control(), VK_TAB);
-        if (focus_comes_to(buttons.at(1))) {
-            post_key(buttons.at(1), VK_RETURN);
+        if (focus_comes_to(buttons[1])) {
+            post_key(buttons[1], VK_RETURN);
         } else {
             close_box(box); // the test fails on the missing shell call
         }
@@ -125,7 +130,7 @@ protected:
 };
 
 void expect_two_buttons(const seen_box& box) {
-    ASSERT_EQ(box.buttons.size(), 2u);
+    ASSERT_EQ(box.buttons.size(), 2u) << to_utf8(box.title) << ": " << to_utf8(box.text);
     EXPECT_EQ(box.buttons[1], w(text::open_folder_button));
     EXPECT_EQ(box.focused, box.buttons[0]) << "确定 must have the focus";
     if (GetACP() == 936) {
