@@ -215,18 +215,23 @@ TEST(window_manners, is_never_smaller_than_its_grid) {
                 EXPECT_EQ(width_of(place), width_of(before[index]));
             }
         }
-        // Nothing to spare either: the browse buttons and their padding end the widest row, the
-        // start button and its padding the last one.
+        // Nothing to spare either: the browse buttons and their padding end the widest row, and
+        // the window stops where it says its least size is.
         const UINT dpi = dpi_of(window().root);
         if (c.narrower) {
             EXPECT_EQ(place_of(window().select_py_file_button).right +
                           scale_for_dpi(layout::browse_padding.horizontal, dpi),
                       client.right);
         }
+        MINMAXINFO limits{};
+        SendMessageW(window().root, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        RECT outer{};
+        GetWindowRect(window().root, &outer);
+        if (c.narrower) {
+            EXPECT_EQ(width_of(outer), limits.ptMinTrackSize.x);
+        }
         if (c.lower) {
-            EXPECT_EQ(place_of(window().start_packing_button).bottom +
-                          scale_for_dpi(layout::start_padding.vertical, dpi),
-                      client.bottom);
+            EXPECT_EQ(height_of(outer), limits.ptMinTrackSize.y);
         }
     }
 }
