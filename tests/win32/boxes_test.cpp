@@ -281,3 +281,139 @@ TEST(boxes, a_long_report_opens_at_its_end_below_its_heading) {
 
 } // namespace
 } // namespace exe_packer::win32::testing
+
+namespace exe_packer::win32::testing {
+namespace {
+
+// Waits until the focus in the window's thread is on control.
+bool focus_comes_to(HWND control) {
+    for (int wait = 0; wait < 500; ++wait) {
+        if (focused_control() == control) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A box with 打开所在文件夹 beside 确定, short (the program's own box in the system box's look)
+// and long (the scrolling box): 确定 first with the focus, and each way of answering it gives
+// the answer it should. Enter presses the focused button.
+TEST(boxes, a_box_with_the_open_folder_button_answers_with_the_button_pressed) {
+    enum class how { click_ok, click_open_folder, enter, escape, tab_then_enter };
+    struct answer_case {
+        const char* name;
+        how pressed;
+        box_answer expected;
+    };
+    const std::vector<answer_case> answers{
+        {"确定 clicked", how::click_ok, box_answer::ok},
+        {"打开所在文件夹 clicked", how::click_open_folder, box_answer::open_folder},
+        {"Enter", how::enter, box_answer::ok},
+        {"Esc", how::escape, box_answer::ok},
+        {"Tab, then Enter", how::tab_then_enter, box_answer::open_folder},
+    };
+    struct message_case {
+        const char* name;
+        std::string message;
+        bool scrolling;
+    };
+    const std::vector<message_case> messages{
+        {"short", "打包成功！", false},
+        {"long", long_message(60), true},
+    };
+    for (const message_case& m : messages) {
+        for (const answer_case& a : answers) {
+            SCOPED_TRACE(std::string(m.name) + ", " + a.name);
+            seen_box seen;
+            box_answer answered = box_answer::ok;
+            bool focus_moved = true;
+            act(
+                [&] {
+                    answered = show_box(window().root, box_kind::information, "成功", m.message,
+                                        box_buttons::ok_and_open_folder);
+                },
+                {[&](HWND box) {
+                    seen = read_box_now(box);
+                    const std::vector<HWND> buttons = buttons_of(box);
+                    if (buttons.size() != 2) {
+                        close_box(box); // the test fails on the buttons seen
+                        return;
+                    }
+                    switch (a.pressed) {
+                    case how::click_ok:
+                        PostMessageW(buttons[0], BM_CLICK, 0, 0);
+                        break;
+                    case how::click_open_folder:
+                        PostMessageW(buttons[1], BM_CLICK, 0, 0);
+                        break;
+                    case how::enter:
+                        post_key(focused_control(), VK_RETURN);
+                        break;
+                    case how::escape:
+                        post_key(focused_control(), VK_ESCAPE);
+                        break;
+                    case how::tab_then_enter:
+                        post_key(focused_control(), VK_TAB);
+                        focus_moved = focus_comes_to(buttons[1]);
+                        post_key(focused_control(), VK_RETURN);
+                        break;
+                    }
+                    if (!wait_until_closed(box)) {
+                        close_box(box);
+                    }
+                }});
+            EXPECT_EQ(seen.scrolling, m.scrolling);
+            ASSERT_EQ(seen.buttons.size(), 2u);
+            EXPECT_EQ(seen.buttons[1], L"打开所在文件夹");
+            EXPECT_EQ(seen.focused, seen.buttons[0]) << "确定 must have the focus";
+            EXPECT_TRUE(focus_moved) << "Tab did not reach 打开所在文件夹";
+            EXPECT_EQ(answered, a.expected);
+        }
+    }
+}
+
+// Ctrl+C copies the whole box with both buttons on their line, as the system's box does for
+// two: each button's text and three spaces. The scrolling box's report still copies its
+// selection alone.
+TEST(boxes, ctrl_c_copies_a_box_with_both_buttons) {
+    const std::string long_text = long_message(60);
+    struct copy_case {
+        const char* name;
+        std::string message;
+    };
+    const std::vector<copy_case> cases{{"short",
+                                        "打包成功，但生成的程序启动时会出错：\n找不到 a.py "
+                                        "导入的模块：no_such_module_xyz"},
+                                       {"long", long_text}};
+    for (const copy_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring copied;
+        std::wstring ok;
+        act(
+            [&] {
+                show_box(window().root, box_kind::warning, "警告", c.message,
+                         box_buttons::ok_and_open_folder);
+            },
+            {[&](HWND box) {
+                const std::vector<HWND> buttons = buttons_of(box);
+                ok = buttons.empty() ? L"" : text_of(buttons[0]);
+                copied = clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
+                close_box(box);
+            }});
+        const std::wstring rule = L"---------------------------\r\n";
+        std::wstring expected = rule;
+        expected += L"警告\r\n";
+        expected += rule;
+        expected += with_crlf_line_ends(to_utf16(c.message));
+        expected += L"\r\n";
+        expected += rule;
+        expected += ok;
+        expected += L"   打开所在文件夹   \r\n";
+        expected += rule;
+        EXPECT_EQ(copied, expected);
+    }
+}
+
+} // namespace
+} // namespace exe_packer::win32::testing

@@ -187,15 +187,17 @@ TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
     std::filesystem::create_directories(decoy / L"pyinstaller.exe");
     const std::wstring& without_tool = tool_.original_search_path();
 
+    // Only a tool that is nowhere on PATH is one to install: the line on how follows then.
     struct start_case {
         const char* name;
         std::wstring path;
-        DWORD error;
+        std::wstring shown;
     };
     const std::vector<start_case> cases{
-        {"not on PATH (planted elsewhere)", without_tool, ERROR_FILE_NOT_FOUND},
-        {"empty PATH", L"", ERROR_FILE_NOT_FOUND},
-        {"a directory of that name", decoy.wstring() + L";" + without_tool, ERROR_ACCESS_DENIED},
+        {"not on PATH (planted elsewhere)", without_tool, missing_tool_text()},
+        {"empty PATH", L"", missing_tool_text()},
+        {"a directory of that name", decoy.wstring() + L";" + without_tool,
+         failed_start_text(ERROR_ACCESS_DENIED)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +205,7 @@ TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
         const auto boxes = run({L"app.py", L"", L"dist"});
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, w(text::error_title));
-        EXPECT_EQ(boxes[0].text, failed_start_text(c.error));
+        EXPECT_EQ(boxes[0].text, c.shown);
         EXPECT_EQ(boxes[0].icon, system_icon(IDI_ERROR));
         EXPECT_FALSE(recorded().has_value()) << "a planted tool ran";
     }

@@ -258,7 +258,7 @@ TEST_F(pickers, the_type_filter_lists_only_matching_files) {
         std::vector<std::wstring> listed;
     };
     const std::vector<case_> cases{
-        {0, {L"app.py"}},
+        {0, {L"app.py", L"run.pyw"}}, // a windowed script too
         {1, {L"a.bmp", L"b.gif", L"c.jpg", L"icon.ico", L"photo.jpeg", L"pic.png"}},
     };
     for (const auto& c : cases) {

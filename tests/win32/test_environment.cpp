@@ -1,5 +1,8 @@
 #include "test_environment.h"
 
+#include "packaging/texts.h"
+#include "platform/text_conversion.h"
+
 #include <cstdio>
 #include <memory>
 #include <windows.h>
@@ -83,6 +86,10 @@ std::wstring system_text(unsigned long code, const std::wstring& file) {
 
 std::wstring failed_start_text(unsigned long code, const std::wstring& file) {
     return L"\u53D1\u751F\u9519\u8BEF\uFF1A\npyinstaller: " + system_text(code, file);
+}
+
+std::wstring missing_tool_text() {
+    return failed_start_text(ERROR_FILE_NOT_FOUND) + L"\n" + to_utf16(text::install_hint);
 }
 
 } // namespace exe_packer::win32::testing

@@ -45,6 +45,9 @@ std::wstring system_text(unsigned long code, const std::wstring& file = {});
 // system's text for code.
 std::wstring failed_start_text(unsigned long code, const std::wstring& file = {});
 
+// The same for a tool that is not on the search path at all, with the line on how to install it.
+std::wstring missing_tool_text();
+
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::optional<std::string> read_file(const std::filesystem::path& path);
 

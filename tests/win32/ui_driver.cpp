@@ -2,8 +2,10 @@
 
 #include "boxes/scrolling_message_box.h"
 #include "boxes/text_view.h"
+#include "packaging/window_layout.h"
 #include "platform/text_conversion.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <commctrl.h>
@@ -87,10 +89,40 @@ std::wstring class_of(HWND window) {
     return name;
 }
 
+namespace {
+
+BOOL CALLBACK collect_button(HWND child, LPARAM parameter) {
+    if (class_of(child) == L"Button" && IsWindowVisible(child)) {
+        reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(child);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<HWND> buttons_of(HWND box) {
+    std::vector<HWND> buttons;
+    EnumChildWindows(box, collect_button, reinterpret_cast<LPARAM>(&buttons));
+    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
+        RECT left{};
+        RECT right{};
+        GetWindowRect(a, &left);
+        GetWindowRect(b, &right);
+        return left.left < right.left;
+    });
+    return buttons;
+}
+
 seen_box read_box_now(HWND box) {
     seen_box seen;
     seen.title = text_of(box);
     GetWindowRect(box, &seen.bounds);
+    for (const HWND button : buttons_of(box)) {
+        seen.buttons.push_back(text_of(button));
+        if (button == focused_control()) {
+            seen.focused = seen.buttons.back();
+        }
+    }
     if (const HWND text = GetDlgItem(box, scrolling_box_text_id);
         text != nullptr && (class_of(text) == L"Edit" || class_of(text) == text_view_class)) {
         seen.scrolling = true;
@@ -203,6 +235,25 @@ void drain_messages() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+int entry_text_width(HWND entry) {
+    RECT client{};
+    GetClientRect(entry, &client);
+    const auto margins = static_cast<DWORD>(SendMessageW(entry, EM_GETMARGINS, 0, 0));
+    return client.right - LOWORD(margins) - HIWORD(margins);
+}
+
+int fifty_average_characters(HWND entry) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(entry, WM_GETFONT, 0, 0));
+    const HDC dc = GetDC(entry);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE letters{};
+    GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52,
+                          &letters);
+    SelectObject(dc, previous);
+    ReleaseDC(entry, dc);
+    return 50 * layout::average_character_width(letters.cx);
 }
 
 std::wstring native_path(const std::string& path) {

@@ -39,6 +39,8 @@ struct seen_box {
     HICON icon = nullptr;   // the icon the box shows
     bool scrolling = false; // the program's own box for long text
     RECT bounds{};
+    std::vector<std::wstring> buttons; // their texts, left to right
+    std::wstring focused;              // the text of the button with the focus, if one has it
 };
 
 // A modal window over root that has appeared: handle it on the helper thread and close it.
@@ -72,11 +74,19 @@ modal_handler read_box(std::vector<seen_box>& into);
 seen_box read_box_now(HWND box);
 void close_box(HWND box);
 
+// The box's push buttons, left to right.
+std::vector<HWND> buttons_of(HWND box);
+
 std::wstring text_of(HWND window);
 std::wstring class_of(HWND window);
 
 // Runs posted and sent messages on the test thread until none is left.
 void drain_messages();
+
+// The width an entry field gives its text (inside its margins), and what 50 average characters
+// of the entry's font are by the core's rule, measured here on the Latin letters.
+int entry_text_width(HWND entry);
+int fifty_average_characters(HWND entry);
 
 // A Unix path as Wine sees it (Z:\...), or a Windows path unchanged.
 std::wstring native_path(const std::string& path);

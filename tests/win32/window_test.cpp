@@ -136,32 +136,27 @@ TEST(main_window, controls_sit_in_a_grid_with_padding_on_both_sides) {
     EXPECT_EQ(start.top, 3 * row_height + px(20));
 }
 
+// 50 average characters at the grid's own width, which is the window's least: a wider window
+// (530 wide, where the grid needs less) gives them more.
 TEST(main_window, entries_are_fifty_average_characters_wide) {
-    const HWND entry = window().py_file_path;
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(entry, WM_GETFONT, 0, 0));
-    ASSERT_NE(font, nullptr);
-    // The core's rule for the average character, on the Latin letters measured here in the
-    // edit's own font.
-    const HDC dc = GetDC(entry);
-    const HGDIOBJ previous = SelectObject(dc, font);
-    SIZE letters{};
-    GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52,
-                          &letters);
-    SelectObject(dc, previous);
-    ReleaseDC(entry, dc);
-    const int average = layout::average_character_width(letters.cx);
-    ASSERT_GT(average, 0);
-
-    RECT client{};
-    GetClientRect(entry, &client);
-    const auto margins = static_cast<DWORD>(SendMessageW(entry, EM_GETMARGINS, 0, 0));
-    const int text_width = client.right - LOWORD(margins) - HIWORD(margins);
-    EXPECT_EQ(text_width, 50 * average);
+    const auto& w = window();
+    RECT outer{};
+    GetWindowRect(w.root, &outer);
+    const auto resize = [&](int width) {
+        SetWindowPos(w.root, nullptr, 0, 0, width, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const int fifty = fifty_average_characters(w.py_file_path);
+    ASSERT_GT(fifty, 0);
+    EXPECT_GE(entry_text_width(w.py_file_path), fifty);
+    resize(1); // as small as it can be: its grid
+    EXPECT_EQ(entry_text_width(w.py_file_path), fifty);
     // All three the same width; a text of 50 average letters fits without scrolling.
-    for (const HWND other : {window().icon_file_path, window().output_dir_path}) {
+    for (const HWND other : {w.icon_file_path, w.output_dir_path}) {
         EXPECT_EQ(place_of(other).right - place_of(other).left,
-                  place_of(entry).right - place_of(entry).left);
+                  place_of(w.py_file_path).right - place_of(w.py_file_path).left);
     }
+    resize(outer.right - outer.left);
 }
 
 TEST(main_window, every_control_uses_the_message_font) {

@@ -2,10 +2,9 @@
 
 #include "boxes/message_boxes.h"
 #include "child_run/child_run.h"
+#include "platform/file_manager.h"
 #include "window/attention.h"
 #include "window/path_field.h"
-
-#include <stdexcept>
 
 namespace exe_packer::win32 {
 
@@ -23,13 +22,12 @@ run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
 }
 
 box_answer packing_window_host::show_box(box_kind kind, std::string_view title,
-                                         std::string_view message, box_buttons /*buttons*/) {
-    win32::show_box(controls_.root, kind, title, message);
-    return box_answer::ok;
+                                         std::string_view message, box_buttons buttons) {
+    return win32::show_box(controls_.root, kind, title, message, buttons);
 }
 
-void packing_window_host::open_in_file_manager(const std::string& /*target*/, bool /*select*/) {
-    throw std::runtime_error("opening the file manager is not supported yet");
+void packing_window_host::open_in_file_manager(const std::string& target, bool select) {
+    win32::open_in_file_manager(target, select);
 }
 
 } // namespace exe_packer::win32

@@ -1,7 +1,10 @@
 #include "boxes/message_boxes.h"
 
+#include "boxes/choice_box.h"
+#include "boxes/ok_button_text.h"
 #include "boxes/scrolling_message_box.h"
 #include "packaging/box_choice.h"
+#include "packaging/texts.h"
 #include "platform/device_context.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
@@ -62,17 +65,35 @@ measured_message measure_in_standard_box(HWND owner, const std::wstring& message
     return {bounds.bottom - bounds.top, room};
 }
 
+// The buttons' texts, in the order the box shows them: 确定 in the system's own words first.
+std::vector<std::wstring> button_texts(box_buttons buttons) {
+    std::vector<std::wstring> texts{ok_button_text()};
+    if (buttons == box_buttons::ok_and_open_folder) {
+        texts.push_back(to_utf16(text::open_folder_button));
+    }
+    return texts;
+}
+
+box_answer answer_of(std::size_t pressed) {
+    return pressed == 1 ? box_answer::open_folder : box_answer::ok;
+}
+
 } // namespace
 
-void show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message) {
+box_answer show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message,
+                    box_buttons buttons) {
     // A long message is never converted here: the scrolling box takes it as it is.
     std::wstring wide_message;
     if (takes_scrolling_box(message, [&] {
             wide_message = to_utf16(message);
             return measure_in_standard_box(owner, wide_message);
         })) {
-        show_scrolling_message_box(owner, icon_of(kind), title, message);
-        return;
+        return answer_of(show_scrolling_message_box(owner, icon_of(kind), title, message,
+                                                    button_texts(buttons)));
+    }
+    if (buttons != box_buttons::ok) {
+        return answer_of(
+            show_choice_box(owner, icon_of(kind), title, message, button_texts(buttons)));
     }
     if (wide_message.empty()) {
         wide_message = to_utf16(message);
@@ -82,6 +103,7 @@ void show_box(HWND owner, box_kind kind, std::string_view title, std::string_vie
         0) {
         throw system_failure(GetLastError());
     }
+    return box_answer::ok;
 }
 
 } // namespace exe_packer::win32

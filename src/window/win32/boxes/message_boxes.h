@@ -9,9 +9,12 @@
 namespace exe_packer::win32 {
 
 // The system's message box, or for a message too long for it (by the rule of
-// packaging/box_choice.h, against the work area of owner's monitor) the scrolling box; returns
-// once the box has been dismissed. title and message as the core makes them (outcome.h): UTF-8,
-// LF line ends, no NUL. Throws system_failure when no box could be shown.
-void show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message);
+// packaging/box_choice.h, against the work area of owner's monitor) the scrolling box; a box
+// with 打开所在文件夹 beside 确定, which the system's box cannot have, is the program's own box
+// of the same look. Returns once the box has been dismissed, with the button that dismissed it.
+// title and message as the core makes them (outcome.h): UTF-8, LF line ends, no NUL. Throws
+// system_failure when no box could be shown.
+box_answer show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message,
+                    box_buttons buttons = box_buttons::ok);
 
 } // namespace exe_packer::win32

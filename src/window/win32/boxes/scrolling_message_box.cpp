@@ -1,10 +1,7 @@
 #include "boxes/scrolling_message_box.h"
 
-#include "boxes/ok_button_text.h"
 #include "boxes/text_view.h"
-#include "packaging/box_copy.h"
 #include "packaging/outcome.h"
-#include "platform/clipboard.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
 #include "platform/system_failure.h"
@@ -25,8 +22,6 @@
 namespace exe_packer::win32 {
 namespace {
 
-constexpr UINT_PTR copy_subclass_id = 1;
-
 // Up to this many characters the text goes into an edit control, which screen readers and the
 // keyboard know best; beyond it the edit control's wrapping of the whole text takes seconds, and
 // the text goes into a view that draws only the lines in sight.
@@ -34,16 +29,14 @@ constexpr std::size_t most_characters_for_edit = std::size_t{256} * 1024;
 
 struct box_state {
     const wchar_t* icon = nullptr;
-    // The box as the core made it, for Ctrl+C: UTF-8, LF line ends.
-    std::string_view title_utf8;
-    std::string_view message_utf8;
+    // The box as the core made it, for Ctrl+C, with its buttons and its report.
+    box_content content;
     std::wstring title;
     std::wstring text; // the whole message, CR LF line ends, as the edit control wants
     // The first line shown as the heading, when there is one: text[0, heading) is the
     // heading, and the scrolling part holds text from body on.
     std::size_t heading = 0;
     std::size_t body = 0;
-    std::wstring button;
     unique_font font;
     std::exception_ptr failure; // why the box could not be laid out
 
@@ -52,83 +45,11 @@ struct box_state {
     }
 };
 
-// An in-memory dialog template with no controls: they are made in WM_INITDIALOG, in pixels.
-std::vector<DWORD> dialog_template(std::wstring_view title) {
-    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
-    DLGTEMPLATE header{};
-    header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    std::memcpy(words.data(), &header, sizeof(header));
-    words.push_back(0); // no menu
-    words.push_back(0); // the standard dialog class
-    words.insert(words.end(), title.begin(), title.end());
-    words.push_back(0);
-    std::vector<DWORD> aligned((words.size() + 1) / 2, 0);
-    std::memcpy(aligned.data(), words.data(), words.size() * sizeof(WORD));
-    return aligned;
-}
-
 RECT work_area_of(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     return monitor.rcWork;
-}
-
-// The text selected in the box's report, as the report shows it (CR LF line ends).
-std::wstring_view selection_of(HWND text, const box_state& state) {
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const std::wstring_view body = state.body_text();
-    const std::size_t from = std::min<std::size_t>(std::min(start, end), body.size());
-    const std::size_t to = std::min<std::size_t>(std::max(start, end), body.size());
-    return body.substr(from, to - from);
-}
-
-// What Ctrl+C copies by the rule of packaging/box_copy.h, with CR LF line ends for the
-// clipboard.
-std::wstring copy_of(HWND control, const box_state& state) {
-    const bool is_text = GetDlgCtrlID(control) == scrolling_box_text_id;
-    const std::string selection = is_text ? to_utf8(selection_of(control, state)) : std::string();
-    const std::string button = to_utf8(state.button);
-    return with_crlf_line_ends(
-        to_utf16(text_to_copy({state.title_utf8, state.message_utf8, button, selection})));
-}
-
-// Ctrl+C (the WM_CHAR that TranslateMessage makes of it) on the report or the button. The
-// report's control would copy its selection itself; the box copies for it, so that both
-// forms of the report and the button keep to the one rule.
-LRESULT CALLBACK copy_subclass(HWND control, UINT message, WPARAM wparam, LPARAM lparam,
-                               UINT_PTR id, DWORD_PTR data) {
-    if (message == WM_CHAR && wparam == 0x03) {
-        const auto& state = *reinterpret_cast<const box_state*>(data);
-        try {
-            if (!copy_to_clipboard(GetParent(control), copy_of(control, state))) {
-                MessageBeep(MB_ICONWARNING);
-            }
-        } catch (const std::exception& failure) {
-            // Out of memory for the copy: nothing went to the clipboard, and the box stays.
-            OutputDebugStringW(to_utf16(failure.what()).c_str());
-            MessageBeep(MB_ICONWARNING);
-        }
-        return 0;
-    }
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(control, copy_subclass, id);
-    }
-    return DefSubclassProc(control, message, wparam, lparam);
-}
-
-HWND make_control(HWND box, const wchar_t* window_class, const wchar_t* text, DWORD style,
-                  DWORD extended_style, int id, HFONT font) {
-    HWND control = CreateWindowExW(
-        extended_style, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, box,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-    if (control == nullptr) {
-        throw system_failure(GetLastError());
-    }
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
 }
 
 // Roughly how many average Latin letters wide a character is drawn: the wide scripts of East
@@ -188,36 +109,35 @@ void lay_out(HWND box, box_state& state) {
 
     const HICON icon = LoadIconW(nullptr, state.icon);
     const HWND icon_control =
-        make_control(box, L"STATIC", nullptr, SS_ICON, 0, scrolling_box_icon_id, font);
+        make_box_control(box, L"STATIC", nullptr, SS_ICON, 0, scrolling_box_icon_id, font);
     SendMessageW(icon_control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     // The heading on one line; a heading too long for it ends in an ellipsis.
     const std::wstring heading_text = state.text.substr(0, state.heading);
-    const HWND heading = state.heading == 0 ? nullptr
-                                            : make_control(box, L"STATIC", heading_text.c_str(),
-                                                           SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
-                                                           0, scrolling_box_heading_id, font);
+    const HWND heading = state.heading == 0
+                             ? nullptr
+                             : make_box_control(box, L"STATIC", heading_text.c_str(),
+                                                SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
+                                                scrolling_box_heading_id, font);
     const std::wstring_view body = state.body_text();
     const bool in_edit = body.size() <= most_characters_for_edit;
     if (!in_edit) {
         register_text_view_class();
     }
-    const HWND text =
-        in_edit ? make_control(box, L"EDIT", nullptr,
-                               ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL |
-                                   WS_TABSTOP | ES_NOHIDESEL,
-                               WS_EX_CLIENTEDGE, scrolling_box_text_id, font)
-                : make_control(box, text_view_class, nullptr, WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
-                               WS_EX_CLIENTEDGE, scrolling_box_text_id, font);
+    const HWND text = in_edit ? make_box_control(box, L"EDIT", nullptr,
+                                                 ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
+                                                     WS_VSCROLL | WS_TABSTOP | ES_NOHIDESEL,
+                                                 WS_EX_CLIENTEDGE, scrolling_box_text_id, font)
+                              : make_box_control(box, text_view_class, nullptr,
+                                                 WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
+                                                 WS_EX_CLIENTEDGE, scrolling_box_text_id, font);
     if (in_edit) {
         SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
     } else {
         // The view splits its text into lines at once, whatever its width.
         set_text_view_text(text, body);
     }
-    const HWND ok = make_control(box, L"BUTTON", state.button.c_str(),
-                                 BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK, font);
-    SetWindowSubclass(text, copy_subclass, copy_subclass_id, reinterpret_cast<DWORD_PTR>(&state));
-    SetWindowSubclass(ok, copy_subclass, copy_subclass_id, reinterpret_cast<DWORD_PTR>(&state));
+    const std::vector<HWND> buttons = make_box_buttons(box, state.content, font);
+    copy_box_on_ctrl_c(text, state.content);
 
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
     const auto extended_style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
@@ -235,8 +155,8 @@ void lay_out(HWND box, box_state& state) {
     const int heading_height = heading == nullptr ? 0 : text_metrics_of(box, font).tmHeight;
     const int heading_gap = heading == nullptr ? 0 : px(7);
     const int icon_size = GetSystemMetricsForDpi(SM_CXICON, dpi);
-    const int button_width = px(75);
-    const int button_height = px(23);
+    const SIZE button_row = box_buttons_extent(buttons, dpi);
+    const int button_height = static_cast<int>(button_row.cy);
     const int edge = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
     const int scroll_bar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
 
@@ -252,7 +172,8 @@ void lay_out(HWND box, box_state& state) {
         edge + px(8);
     const int edit_height = std::max(px(40), std::min(wanted_edit_height, most_edit_height));
 
-    const int client_width = margin + icon_size + margin + edit_width + margin;
+    const int client_width = std::max<int>(margin + icon_size + margin + edit_width + margin,
+                                           button_row.cx + 2 * margin);
     const int client_height =
         margin + heading_height + heading_gap + edit_height + margin + button_height + margin;
     const int width = client_width + frame_width;
@@ -265,8 +186,7 @@ void lay_out(HWND box, box_state& state) {
     }
     MoveWindow(text, text_left, margin + heading_height + heading_gap, edit_width, edit_height,
                FALSE);
-    MoveWindow(ok, client_width - margin - button_width, client_height - margin - button_height,
-               button_width, button_height, FALSE);
+    place_box_buttons(buttons, client_width - margin, client_height - margin - button_height, dpi);
     // The text goes in once the edit has its final width, so that it is wrapped only once. The
     // body starts at the end of text, which ends it for the edit.
     if (in_edit) {
@@ -291,7 +211,7 @@ void lay_out(HWND box, box_state& state) {
     x = std::clamp(x, static_cast<int>(work.left), std::max<int>(work.left, work.right - width));
     y = std::clamp(y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - height));
     SetWindowPos(box, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetFocus(ok);
+    SetFocus(buttons.front());
 }
 
 INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -308,12 +228,17 @@ INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lpa
         }
         return FALSE; // the focus is set
     }
-    case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
-            EndDialog(box, LOWORD(wparam));
+    case WM_COMMAND: {
+        const auto* state = reinterpret_cast<const box_state*>(GetWindowLongPtrW(box, DWLP_USER));
+        if (state == nullptr) {
+            break;
+        }
+        if (const auto pressed = box_button_index(LOWORD(wparam), state->content.buttons.size())) {
+            EndDialog(box, static_cast<INT_PTR>(*pressed));
             return TRUE;
         }
         break;
+    }
     case WM_CTLCOLORSTATIC:
         // The read-only edit on the window's own background, as a message's text is.
         if (GetDlgCtrlID(reinterpret_cast<HWND>(lparam)) == scrolling_box_text_id) {
@@ -330,12 +255,14 @@ INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lpa
 
 } // namespace
 
-void show_scrolling_message_box(HWND owner, const wchar_t* icon, std::string_view title,
-                                std::string_view message) {
+std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::string_view title,
+                                       std::string_view message,
+                                       std::vector<std::wstring> buttons) {
     box_state state{};
     state.icon = icon;
-    state.title_utf8 = title;
-    state.message_utf8 = message;
+    state.content.title = title;
+    state.content.message = message;
+    state.content.buttons = std::move(buttons);
     state.title = to_utf16(title);
     state.text = with_crlf_line_ends(to_utf16(message));
     const message_parts parts = split_heading(message);
@@ -345,8 +272,8 @@ void show_scrolling_message_box(HWND owner, const wchar_t* icon, std::string_vie
         state.heading = to_utf16(parts.heading).size();
         state.body = state.heading + 2;
     }
-    state.button = ok_button_text();
-    const std::vector<DWORD> layout = dialog_template(state.title);
+    state.content.report = state.body_text();
+    const std::vector<DWORD> layout = empty_dialog_template(state.title);
     const INT_PTR result = DialogBoxIndirectParamW(
         GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(layout.data()), owner,
         box_procedure, reinterpret_cast<LPARAM>(&state));
@@ -357,6 +284,7 @@ void show_scrolling_message_box(HWND owner, const wchar_t* icon, std::string_vie
         const DWORD error = GetLastError();
         throw system_failure(error != ERROR_SUCCESS ? error : ERROR_CANNOT_MAKE);
     }
+    return static_cast<std::size_t>(result);
 }
 
 } // namespace exe_packer::win32

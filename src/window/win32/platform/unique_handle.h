@@ -63,4 +63,13 @@ struct font_traits {
 };
 using unique_font = unique_resource<font_traits>;
 
+// Icons loaded from a resource at a size of the program's choosing (LoadIconWithScaleDown):
+// owned, unlike the shared icons LoadIcon hands out.
+struct icon_traits {
+    using handle_type = HICON;
+    static HICON none() { return nullptr; }
+    static void close(HICON icon) { DestroyIcon(icon); }
+};
+using unique_icon = unique_resource<icon_traits>;
+
 } // namespace exe_packer::win32

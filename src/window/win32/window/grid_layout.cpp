@@ -49,7 +49,7 @@ void move_to(HWND control, const std::optional<layout::widget_place>& place) {
 
 } // namespace
 
-layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UINT dpi) {
+layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UINT dpi, int width) {
     const TEXTMETRICW metrics = text_metrics_of(controls.root, font);
     const std::array<path_row_controls, 3> rows = path_rows_of(controls);
     layout::grid_cells cells{};
@@ -63,7 +63,7 @@ layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UI
     cells[layout::start_button_row][layout::start_button_column] = cell_for(
         button_size(controls.start_packing_button, font, metrics, dpi), layout::start_padding, dpi);
 
-    const layout::placed_grid grid = layout::place_in_grid(cells);
+    const layout::placed_grid grid = layout::place_in_grid(cells, width);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         move_to(rows[row].label, grid.places[row][0]);
         move_to(rows[row].path, grid.places[row][1]);
@@ -71,7 +71,8 @@ layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UI
     }
     move_to(controls.start_packing_button,
             grid.places[layout::start_button_row][layout::start_button_column]);
-    return grid.size;
+    // What the grid needs, whatever the width it was given.
+    return layout::place_in_grid(cells).size;
 }
 
 } // namespace exe_packer::win32

@@ -10,8 +10,8 @@
 namespace exe_packer::win32 {
 
 // Measures every control of root in font (already set on them) at dpi, moves each to its place
-// in the grid and returns the size the whole grid needs. Throws system_failure when a control
-// cannot be measured.
-layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UINT dpi);
+// in the grid, which the entry column stretches to fill width (the client area's), and returns
+// the size the grid needs at least. Throws system_failure when a control cannot be measured.
+layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UINT dpi, int width);
 
 } // namespace exe_packer::win32

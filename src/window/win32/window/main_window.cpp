@@ -12,6 +12,7 @@
 #include "window/file_drop.h"
 #include "window/grid_layout.h"
 #include "window/window_actions.h"
+#include "window/window_icons.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,11 +25,13 @@ constexpr DWORD root_extended_style = 0;
 
 struct window_state {
     main_window_controls controls;
+    HINSTANCE instance = nullptr; // where the window's icon comes from
     unique_font font;
+    window_icons icons; // set on root at dpi
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     HWND last_focus = nullptr;
     std::unique_ptr<file_drop> drop; // revoked in WM_DESTROY, while root still exists
-    layout::extent grid_size{};      // what the grid needs, at dpi
+    layout::extent grid_size{};      // what the grid needs, at dpi; zero until laid out
     bool in_action = false;          // a button's action is running
     bool owned_by_window = false;    // freed in WM_NCDESTROY
 };
@@ -111,12 +114,24 @@ std::array<HWND, 10> all_controls(const main_window_controls& controls) {
         controls.start_packing_button};
 }
 
+int client_width_of(HWND root) {
+    RECT client{};
+    GetClientRect(root, &client);
+    return client.right - client.left;
+}
+
+// Places the grid in the width the client area has now.
+void place_controls(window_state& state) {
+    state.grid_size = lay_out_grid(state.controls, state.font.get(), state.dpi,
+                                   client_width_of(state.controls.root));
+}
+
 void lay_out(window_state& state) {
     const HFONT font = state.font.get();
     for (const HWND control : all_controls(state.controls)) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    state.grid_size = lay_out_grid(state.controls, font, state.dpi);
+    place_controls(state);
 }
 
 // The client size the window is meant to have at dpi: 530 by 220, scaled.
@@ -159,6 +174,7 @@ void on_command(window_state& state, int id) {
 void on_dpi_changed(window_state& state, UINT dpi, const RECT& suggested) {
     state.dpi = dpi;
     state.font = create_message_font(dpi);
+    state.icons = set_window_icons(state.controls.root, state.instance, dpi);
     lay_out(state);
     // Where the system suggests, as large as it suggests, unless the grid needs more.
     const SIZE needed = outer_size(state.grid_size, dpi);
@@ -166,6 +182,16 @@ void on_dpi_changed(window_state& state, UINT dpi, const RECT& suggested) {
                  std::max<int>(suggested.right - suggested.left, needed.cx),
                  std::max<int>(suggested.bottom - suggested.top, needed.cy),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window is never smaller than its grid, so that no control is ever cut off.
+void on_get_min_max_info(const window_state& state, MINMAXINFO& limits) {
+    if (state.grid_size.width == 0) {
+        return; // not laid out yet
+    }
+    const SIZE least = outer_size(state.grid_size, state.dpi);
+    limits.ptMinTrackSize.x = std::max<LONG>(limits.ptMinTrackSize.x, least.cx);
+    limits.ptMinTrackSize.y = std::max<LONG>(limits.ptMinTrackSize.y, least.cy);
 }
 
 // Focus goes back to the control that had it, as in a dialog.
@@ -235,6 +261,20 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
             return 0;
         }
         break;
+    case WM_GETMINMAXINFO:
+        on_get_min_max_info(*state, *reinterpret_cast<MINMAXINFO*>(lparam));
+        return 0;
+    case WM_SIZE:
+        // A wider window gives the entry column the extra width; rows stay at the top.
+        if (wparam != SIZE_MINIMIZED && state->grid_size.width != 0) {
+            try {
+                place_controls(*state);
+            } catch (const std::exception& failure) {
+                // The controls keep their places; say why for a debugger.
+                OutputDebugStringW(to_utf16(failure.what()).c_str());
+            }
+        }
+        return 0;
     case WM_DPICHANGED:
         try {
             on_dpi_changed(*state, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
@@ -291,6 +331,7 @@ std::array<path_row_controls, 3> path_rows_of(const main_window_controls& contro
 HWND create_main_window(HINSTANCE instance) {
     register_window_class(instance);
     auto state = std::make_unique<window_state>();
+    state->instance = instance;
     state->dpi = dpi_of(nullptr);
     const SIZE size = outer_size(wanted_client_size(state->dpi), state->dpi);
     const std::wstring title = to_utf16(text::window_title);
@@ -307,6 +348,7 @@ HWND create_main_window(HINSTANCE instance) {
         create_controls(*owned);
         owned->dpi = dpi_of(root);
         owned->font = create_message_font(owned->dpi);
+        owned->icons = set_window_icons(root, instance, owned->dpi);
         lay_out(*owned);
         // The wanted size, or larger where a font or a language needs more room, so that no
         // control lies outside the window when it opens.

@@ -1,0 +1,55 @@
+// What the program's own boxes share: an empty dialog template, their row of buttons (the first
+// one the default, which Enter and Esc give too), and Ctrl+C, which copies as
+// packaging/box_copy.h says.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <windows.h>
+
+namespace exe_packer::win32 {
+
+// The report of a scrolling box, whose selection Ctrl+C copies.
+inline constexpr int box_report_id = 100;
+
+// The box as the core made it, for its copy: title and message in UTF-8 with LF line ends; the
+// buttons' texts as they are shown; report: what the report control holds (CR LF line ends),
+// empty when the box has none.
+struct box_content {
+    std::string_view title;
+    std::string_view message;
+    std::vector<std::wstring> buttons;
+    std::wstring_view report;
+};
+
+// A dialog template with a title and no controls: they are made in WM_INITDIALOG, in pixels.
+std::vector<DWORD> empty_dialog_template(std::wstring_view title);
+
+// A child control of box in font. Throws system_failure.
+HWND make_box_control(HWND box, const wchar_t* window_class, const wchar_t* text, DWORD style,
+                      DWORD extended_style, int id, HFONT font);
+
+// The id of the button at index: IDOK for the first, as a dialog's default button.
+int box_button_id(std::size_t index);
+
+// Which button a WM_COMMAND id names: IDOK and IDCANCEL (Enter on no other button, Esc, the
+// close button) the first; nothing for an id that is none of the box's buttons.
+std::optional<std::size_t> box_button_index(int id, std::size_t button_count);
+
+// Makes the box's buttons in font, the first one the default, each wide enough for its text,
+// and has each copy the box on Ctrl+C. content must outlive the box. Throws system_failure.
+std::vector<HWND> make_box_buttons(HWND box, const box_content& content, HFONT font);
+
+// Has control (the report) copy the box on Ctrl+C too.
+void copy_box_on_ctrl_c(HWND control, const box_content& content);
+
+// The row of buttons as wide and as tall as it stands.
+SIZE box_buttons_extent(const std::vector<HWND>& buttons, UINT dpi);
+
+// Puts the row of buttons with its right edge at right and its top at top.
+void place_box_buttons(const std::vector<HWND>& buttons, int right, int top, UINT dpi);
+
+} // namespace exe_packer::win32

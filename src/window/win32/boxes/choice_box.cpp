@@ -1,0 +1,154 @@
+#include "boxes/choice_box.h"
+
+#include "boxes/box_dialog.h"
+#include "platform/device_context.h"
+#include "platform/dpi_metrics.h"
+#include "platform/message_font.h"
+#include "platform/system_failure.h"
+#include "platform/text_conversion.h"
+#include "platform/unique_handle.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace exe_packer::win32 {
+namespace {
+
+struct box_state {
+    const wchar_t* icon = nullptr;
+    box_content content;
+    std::wstring title;
+    std::wstring text;
+    unique_font font;
+    std::exception_ptr failure; // why the box could not be laid out
+};
+
+RECT work_area_of(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+// The text's size wrapped as the system's box wraps it: at about five eighths of the screen.
+SIZE text_size(HWND box, HFONT font, const std::wstring& text, int most_width) {
+    const font_dc dc(box, font);
+    RECT bounds{0, 0, most_width, 0};
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+void lay_out(HWND box, box_state& state) {
+    const UINT dpi = dpi_of(box);
+    state.font = create_message_font(dpi);
+    const HFONT font = state.font.get();
+    const auto px = [dpi](int value) { return scale_for_dpi(value, dpi); };
+
+    const HWND icon_control =
+        make_box_control(box, L"STATIC", nullptr, SS_ICON, 0, choice_box_icon_id, font);
+    SendMessageW(icon_control, STM_SETICON,
+                 reinterpret_cast<WPARAM>(LoadIconW(nullptr, state.icon)), 0);
+    const HWND text =
+        make_box_control(box, L"STATIC", state.text.c_str(), SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL,
+                         0, choice_box_text_id, font);
+    const std::vector<HWND> buttons = make_box_buttons(box, state.content, font);
+
+    const HWND owner = GetWindow(box, GW_OWNER);
+    const RECT work = work_area_of(owner != nullptr ? owner : box);
+    const int margin = px(11);
+    const int icon_size = GetSystemMetricsForDpi(SM_CXICON, dpi);
+    const SIZE shown = text_size(box, font, state.text, (work.right - work.left) * 5 / 8);
+    const SIZE button_row = box_buttons_extent(buttons, dpi);
+
+    const int text_left = margin + icon_size + margin;
+    const int body_height = std::max<int>(icon_size, shown.cy);
+    const int text_top = margin + (body_height - shown.cy) / 2;
+    const int buttons_top = margin + body_height + px(14);
+    const int client_width =
+        std::max<int>(text_left + shown.cx + margin, button_row.cx + 2 * margin);
+    const int client_height = buttons_top + button_row.cy + margin;
+
+    MoveWindow(icon_control, margin, margin + (body_height - icon_size) / 2, icon_size, icon_size,
+               FALSE);
+    MoveWindow(text, text_left, text_top, shown.cx, shown.cy, FALSE);
+    place_box_buttons(buttons, client_width - margin, buttons_top, dpi);
+
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
+    const auto extended_style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
+    RECT frame{0, 0, client_width, client_height};
+    AdjustWindowRectExForDpi(&frame, style, FALSE, extended_style, dpi);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+
+    // Centred over the owner, then pulled inside the work area.
+    RECT owner_bounds = work;
+    if (owner != nullptr) {
+        GetWindowRect(owner, &owner_bounds);
+    }
+    int x = (owner_bounds.left + owner_bounds.right - width) / 2;
+    int y = (owner_bounds.top + owner_bounds.bottom - height) / 2;
+    x = std::clamp(x, static_cast<int>(work.left), std::max<int>(work.left, work.right - width));
+    y = std::clamp(y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - height));
+    SetWindowPos(box, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetFocus(buttons.front());
+}
+
+INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        auto* state = reinterpret_cast<box_state*>(lparam);
+        SetWindowLongPtrW(box, DWLP_USER, lparam);
+        try {
+            lay_out(box, *state);
+        } catch (...) {
+            // Reported by show_choice_box once the dialog is gone.
+            state->failure = std::current_exception();
+            EndDialog(box, -1);
+        }
+        return FALSE; // the focus is set
+    }
+    case WM_COMMAND: {
+        const auto* state = reinterpret_cast<const box_state*>(GetWindowLongPtrW(box, DWLP_USER));
+        if (state == nullptr) {
+            break;
+        }
+        if (const auto pressed = box_button_index(LOWORD(wparam), state->content.buttons.size())) {
+            EndDialog(box, static_cast<INT_PTR>(*pressed));
+            return TRUE;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+std::size_t show_choice_box(HWND owner, const wchar_t* icon, std::string_view title,
+                            std::string_view message, std::vector<std::wstring> buttons) {
+    box_state state{};
+    state.icon = icon;
+    state.content.title = title;
+    state.content.message = message;
+    state.content.buttons = std::move(buttons);
+    state.title = to_utf16(title);
+    // LF line ends, as the system's box takes its text.
+    state.text = to_utf16(message);
+    const std::vector<DWORD> layout = empty_dialog_template(state.title);
+    const INT_PTR result = DialogBoxIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(layout.data()), owner,
+        box_procedure, reinterpret_cast<LPARAM>(&state));
+    if (state.failure) {
+        std::rethrow_exception(state.failure);
+    }
+    if (result == -1) {
+        const DWORD error = GetLastError();
+        throw system_failure(error != ERROR_SUCCESS ? error : ERROR_CANNOT_MAKE);
+    }
+    return static_cast<std::size_t>(result);
+}
+
+} // namespace exe_packer::win32
