@@ -6,6 +6,10 @@
 //   STAND_IN_STDERR_REPEAT  how many times to copy them (default 1)
 //   STAND_IN_STDOUT_BYTES   how many bytes to write to standard output
 //   STAND_IN_CLOSE_STDERR   "1": close standard error after writing it, then go on
+//   STAND_IN_STEPS          a path P: after STAND_IN_STDERR, for n = 1, 2, ... while a file P.n
+//                           exists, copies its bytes to standard error, then waits for a file
+//                           P.n.next to appear (looked for every 10 ms; given up after 60 s),
+//                           so that a test sees each piece while it is the last one
 //   STAND_IN_SLEEP_MS       how long to wait before ending
 //   STAND_IN_WAIT_FOR       a file whose appearance ends the run, after the records are written
 //                           and the sleep (looked for every 10 ms; given up after 60 s)
@@ -176,17 +180,39 @@ void write_pid_file(process_id grandchild) {
     std::rename(partial.c_str(), path.c_str());
 }
 
-// A test that needs the tool running while it acts on the window says when it may end.
-void wait_for_release() {
-    const std::string path = env_text("STAND_IN_WAIT_FOR");
-    if (path.empty()) {
-        return;
-    }
+void wait_for_file(const std::string& path) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::error_code ignored;
     while (!std::filesystem::exists(std::filesystem::path(path), ignored) &&
            std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A test that needs the tool running while it acts on the window says when it may end.
+void wait_for_release() {
+    const std::string path = env_text("STAND_IN_WAIT_FOR");
+    if (!path.empty()) {
+        wait_for_file(path);
+    }
+}
+
+// Standard error piece by piece, each released by the test once it has seen the one before.
+void write_steps() {
+    const std::string prefix = env_text("STAND_IN_STEPS");
+    if (prefix.empty()) {
+        return;
+    }
+    for (int step = 1;; ++step) {
+        const std::string piece = prefix + "." + std::to_string(step);
+        std::ifstream in(piece, std::ios::binary);
+        if (!in) {
+            return;
+        }
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+        std::fflush(stderr);
+        wait_for_file(piece + ".next");
     }
 }
 
@@ -199,6 +225,7 @@ int run(const std::vector<std::string>& arguments) {
     record(arguments);
     write_standard_output();
     write_standard_error();
+    write_steps();
     std::this_thread::sleep_for(std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
     wait_for_release();
     if (const std::string how = env_text("STAND_IN_CRASH"); !how.empty()) {
