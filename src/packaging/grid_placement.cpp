@@ -19,7 +19,8 @@ track_sizes measure(const grid_cells& cells) {
                 sizes.column_widths[column] = std::max(
                     sizes.column_widths[column], cell->size.width + 2 * cell->padding.horizontal);
                 sizes.row_heights[row] = std::max(sizes.row_heights[row],
-                                                  cell->size.height + 2 * cell->padding.vertical);
+                                                  cell->size.height + 2 * cell->padding.vertical +
+                                                      cell->padding.extra_bottom);
             }
         }
     }
@@ -46,7 +47,9 @@ placed_grid place_in_grid(const grid_cells& cells) {
             if (const auto& cell = cells[row][column]) {
                 grid.places[row][column] =
                     widget_place{left + left_in_cell(*cell, width),
-                                 top + (sizes.row_heights[row] - cell->size.height) / 2,
+                                 top + (sizes.row_heights[row] - cell->padding.extra_bottom -
+                                        cell->size.height) /
+                                           2,
                                  cell->size.width, cell->size.height};
             }
             left += width;

@@ -37,7 +37,8 @@ struct placed_grid {
 };
 
 // Inside its cell a widget is centred, or put against the right edge less its padding when its
-// alignment says right (a label beside its field); vertically it is always centred. An empty
+// alignment says right (a label beside its field); vertically it is centred in what its cell
+// leaves above its extra bottom padding. An empty
 // row or column takes no room.
 placed_grid place_in_grid(const grid_cells& cells);
 

@@ -104,6 +104,20 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+std::size_t incomplete_utf8_tail(std::string_view bytes) {
+    constexpr std::size_t longest_tail = 3;
+    for (std::size_t length = 1; length <= longest_tail && length <= bytes.size(); ++length) {
+        const std::string_view tail = bytes.substr(bytes.size() - length);
+        const auto first = static_cast<std::uint8_t>(tail[0]);
+        if (is_continuation(first)) {
+            continue;
+        }
+        const sequence_read sequence = read_sequence(tail);
+        return shape_of(first).length > length && sequence.length == length ? length : 0;
+    }
+    return 0;
+}
+
 std::string decode_tool_output(std::string bytes, const system_decoder& decode_system) {
     if (is_valid_utf8(bytes)) {
         return bytes;

@@ -1,6 +1,7 @@
 // Turning the bytes a child wrote into text fit for a box.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ std::string to_valid_utf8(std::string_view bytes);
 
 // True when bytes are well-formed UTF-8 from the first to the last.
 bool is_valid_utf8(std::string_view bytes);
+
+// The length of the sequence at the end of bytes that is well formed so far but lacks its last
+// bytes (1 to 3), or 0: what a read that ended inside a character leaves over.
+std::size_t incomplete_utf8_tail(std::string_view bytes);
 
 // True when a character set's name, as nl_langinfo(CODESET) or a locale gives it, names UTF-8
 // ("UTF-8", "utf8", "UTF_8"): case, '-' and '_' do not count.

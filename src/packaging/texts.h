@@ -27,6 +27,9 @@ inline constexpr std::string_view error_title = "错误";
 inline constexpr std::string_view failure_message = "打包失败！";
 inline constexpr std::string_view unexpected_error_message = "发生错误：";
 
+// The start of the status line while the tool runs, before the time it has run.
+inline constexpr std::string_view packing_status = "正在打包…";
+
 // Shown after unexpected_error_message when a failure carries no description of its own.
 inline constexpr std::string_view unknown_failure = "未知错误";
 

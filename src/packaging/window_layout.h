@@ -41,7 +41,7 @@ constexpr extent first_window_size(extent wanted, extent grid) {
             wanted.height < grid.height ? grid.height : wanted.height};
 }
 
-inline constexpr int grid_rows = 4;
+inline constexpr int grid_rows = 5;
 inline constexpr int grid_columns = 3;
 
 enum class cell_alignment { right, centre };
@@ -50,6 +50,7 @@ struct cell_padding {
     int horizontal; // on the left and on the right of the widget
     int vertical;   // above and below the widget
     cell_alignment alignment;
+    int extra_bottom = 0; // more below the widget than above: the last row keeps off the edge
 };
 
 inline constexpr cell_padding label_padding{10, 10, cell_alignment::right};
@@ -59,6 +60,13 @@ inline constexpr cell_padding start_padding{0, 20, cell_alignment::centre};
 
 inline constexpr int start_button_row = 3;
 inline constexpr int start_button_column = 1;
+
+// The status line of a run, below the start button, as wide as an entry (the front end gives
+// it the entry's width, whatever its text). The start button's padding already sets it off
+// from the button; below it, the window's edge needs its own.
+inline constexpr cell_padding status_padding{0, 0, cell_alignment::centre, 10};
+inline constexpr int status_row = 4;
+inline constexpr int status_column = 1;
 
 struct file_filter {
     std::string_view name;

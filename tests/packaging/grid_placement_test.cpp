@@ -93,6 +93,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, 2, {470, 102, 75, 26}},
                    {3, 1, {235, 158, 100, 30}}},
                   {555, 208}},
+        // The status line below the start button: no padding above, its own below.
+        grid_case{"the window with its status line",
+                  [] {
+                      auto cells = window_cells({100, 30});
+                      cells.push_back({status_row, status_column, {{350, 17}, status_padding}});
+                      return cells;
+                  }(),
+                  {{0, 0, {10, 13, 90, 20}},
+                   {0, 1, {110, 11, 350, 24}},
+                   {0, 2, {470, 10, 75, 26}},
+                   {1, 0, {20, 59, 80, 20}},
+                   {1, 1, {110, 57, 350, 24}},
+                   {1, 2, {470, 56, 75, 26}},
+                   {2, 0, {15, 105, 85, 20}},
+                   {2, 1, {110, 103, 350, 24}},
+                   {2, 2, {470, 102, 75, 26}},
+                   {3, 1, {235, 158, 100, 30}},
+                   {4, 1, {110, 208, 350, 17}}},
+                  {555, 235}},
         // A start button wider than the fields widens their column: the fields centre in it.
         grid_case{"a start button wider than the fields",
                   window_cells({400, 30}),
@@ -118,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, {{30, 10}, {4, 2, cell_alignment::right}}}, {1, 0, {{50, 10}, unpadded}}},
                   {{0, 0, {16, 2, 30, 10}}, {1, 0, {0, 14, 50, 10}}},
                   {50, 24}},
+        // Extra room below a widget makes its row taller, and the widget centres above it.
+        grid_case{
+            "extra bottom padding",
+            {{0, 0, {{10, 10}, {1, 2, cell_alignment::centre, 6}}}, {0, 1, {{4, 9}, unpadded}}},
+            {{0, 0, {1, 2, 10, 10}}, {0, 1, {12, 5, 4, 9}}},
+            {16, 20}},
         grid_case{"empty rows and columns take no room",
                   {{2, 2, {{40, 20}, {3, 5, cell_alignment::centre}}}},
                   {{2, 2, {3, 5, 40, 20}}},

@@ -85,11 +85,11 @@ const packing_fields& tool_case_fields();
 
 // Every variable the stand-in tool reads (tests/support/stand_in_tool.cpp), so that a test can
 // clear them all before it sets a row's.
-inline constexpr std::array<std::string_view, 11> stand_in_variables{
+inline constexpr std::array<std::string_view, 12> stand_in_variables{
     "STAND_IN_RECORD",       "STAND_IN_STDERR",       "STAND_IN_STDERR_REPEAT",
     "STAND_IN_STDOUT_BYTES", "STAND_IN_CLOSE_STDERR", "STAND_IN_SLEEP_MS",
     "STAND_IN_WAIT_FOR",     "STAND_IN_CRASH",        "STAND_IN_EXIT",
-    "STAND_IN_GRANDCHILD",   "STAND_IN_PID_FILE"};
+    "STAND_IN_GRANDCHILD",   "STAND_IN_PID_FILE",     "STAND_IN_STEPS"};
 
 struct environment_setting {
     std::string name;

@@ -6,10 +6,10 @@
 //   STAND_IN_STDERR_REPEAT  how many times to copy them (default 1)
 //   STAND_IN_STDOUT_BYTES   how many bytes to write to standard output
 //   STAND_IN_CLOSE_STDERR   "1": close standard error after writing it, then go on
-//   STAND_IN_STEPS          a path P: after STAND_IN_STDERR, for n = 1, 2, ... while a file P.n
-//                           exists, copies its bytes to standard error, then waits for a file
-//                           P.n.next to appear (looked for every 10 ms; given up after 60 s),
-//                           so that a test sees each piece while it is the last one
+//   STAND_IN_STEPS          a path P: for each of the files P0, P1, ... in turn, waits for the
+//                           file P<i>.go to appear (the test's say-so; given up after 60 s),
+//                           then copies P<i>'s bytes to standard error and flushes them; after
+//                           STAND_IN_STDERR, before the sleep (not with STAND_IN_CLOSE_STDERR)
 //   STAND_IN_SLEEP_MS       how long to wait before ending
 //   STAND_IN_WAIT_FOR       a file whose appearance ends the run, after the records are written
 //                           and the sleep (looked for every 10 ms; given up after 60 s)
@@ -197,22 +197,23 @@ void wait_for_release() {
     }
 }
 
-// Standard error piece by piece, each released by the test once it has seen the one before.
-void write_steps() {
+// A tool that takes its time: each piece of its report comes when the test has seen the last.
+void write_paced_standard_error() {
     const std::string prefix = env_text("STAND_IN_STEPS");
     if (prefix.empty()) {
         return;
     }
-    for (int step = 1;; ++step) {
-        const std::string piece = prefix + "." + std::to_string(step);
-        std::ifstream in(piece, std::ios::binary);
-        if (!in) {
+    std::error_code ignored;
+    for (int step = 0;; ++step) {
+        const std::string piece = prefix + std::to_string(step);
+        if (!std::filesystem::exists(std::filesystem::path(piece), ignored)) {
             return;
         }
+        wait_for_file(piece + ".go");
+        std::ifstream in(piece, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         std::fwrite(bytes.data(), 1, bytes.size(), stderr);
         std::fflush(stderr);
-        wait_for_file(piece + ".next");
     }
 }
 
@@ -225,7 +226,7 @@ int run(const std::vector<std::string>& arguments) {
     record(arguments);
     write_standard_output();
     write_standard_error();
-    write_steps();
+    write_paced_standard_error();
     std::this_thread::sleep_for(std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
     wait_for_release();
     if (const std::string how = env_text("STAND_IN_CRASH"); !how.empty()) {
