@@ -125,21 +125,25 @@ geometry geometry_now() {
     return now;
 }
 
-// Each test: the stand-in first on PATH, writing the pieces the test gives it one at a time.
+// Each test: the stand-in first on PATH, writing the pieces the test gives it one at a time,
+// each once the test lets it through, and running on until the test's run() lets it end.
 class status_line : public ::testing::Test {
 protected:
     status_line() {
         tool_.put_first_on_search_path();
-        stand_in::set(L"STAND_IN_STEPS", steps_.wstring());
+        stand_in::set(L"STAND_IN_STEPS", pieces_.wstring());
+        stand_in::set(L"STAND_IN_WAIT_FOR", release_.wstring());
     }
     void TearDown() override { fill_fields({}); }
 
-    // The bytes the stand-in writes as its piece number step (from 1).
-    void add_piece(int step, const std::string& bytes) const {
-        write_file(piece_path(step), bytes);
+    // The bytes the stand-in writes as its piece number index (from 0).
+    void add_piece(std::size_t index, const std::string& bytes) {
+        write_file(piece_path(index), bytes);
+        written_.push_back(piece_path(index));
+        written_.push_back(go_path(index));
     }
-    // Lets the stand-in go on after piece number step.
-    void release(int step) const { write_file(piece_path(step).wstring() + L".next", ""); }
+    // The stand-in may write piece number index now.
+    void let_through(std::size_t index) const { write_file(go_path(index), ""); }
 
     // What the status line showed once its parts satisfied wanted, on the helper thread; nullopt
     // when they never did (the stand-in gives up after 60 s, so the wait does too). Every text
@@ -184,17 +188,32 @@ protected:
                   seen.status_under_box.push_back(status_now());
                   read(box);
               }},
-              during);
+              [&] {
+                  during();
+                  write_file(release_, "");
+              });
         EXPECT_EQ(shown_fields(), fields) << "the fields must keep their text";
+        // Ready for the next run.
+        written_.push_back(release_);
+        for (const std::filesystem::path& file : written_) {
+            std::filesystem::remove(file);
+        }
+        written_.clear();
         return seen;
     }
 
-    [[nodiscard]] std::filesystem::path piece_path(int step) const {
-        return steps_.wstring() + L"." + std::to_wstring(step);
+private:
+    [[nodiscard]] std::filesystem::path piece_path(std::size_t index) const {
+        return pieces_.wstring() + std::to_wstring(index);
+    }
+    [[nodiscard]] std::filesystem::path go_path(std::size_t index) const {
+        return piece_path(index).wstring() + L".go";
     }
 
     stand_in tool_;
-    std::filesystem::path steps_ = tool_.scratch() / L"piece";
+    std::filesystem::path pieces_ = tool_.scratch() / L"piece";
+    std::filesystem::path release_ = tool_.scratch() / L"release";
+    std::vector<std::filesystem::path> written_;
 };
 
 // The tool's steps, as PyInstaller writes them, each shown while it is the last one; the clock
@@ -207,7 +226,7 @@ TEST_F(status_line, shows_each_line_of_the_tool_while_it_is_the_last_and_the_tim
         "6310 INFO: Building EXE from EXE-00.toc",
     };
     for (std::size_t step = 0; step < lines.size(); ++step) {
-        add_piece(static_cast<int>(step) + 1, lines[step] + "\r\n");
+        add_piece(step, lines[step] + "\r\n");
     }
     const geometry at_rest = geometry_now();
     ASSERT_EQ(status_now(), L"");
@@ -226,6 +245,7 @@ TEST_F(status_line, shows_each_line_of_the_tool_while_it_is_the_last_and_the_tim
     };
     const outcome result = run([&] {
         for (std::size_t step = 0; step < lines.size(); ++step) {
+            let_through(step);
             shown.push_back(wait_for(
                 [&](const status_parts& p) {
                     watch(p);
@@ -243,7 +263,6 @@ TEST_F(status_line, shows_each_line_of_the_tool_while_it_is_the_last_and_the_tim
                     },
                     &seen);
             }
-            release(static_cast<int>(step) + 1);
         }
     });
 
@@ -283,17 +302,17 @@ TEST_F(status_line, shows_a_long_unfinished_line_without_growing_the_window) {
     for (int digit = 0; line.size() < 10000; ++digit) {
         line.push_back(static_cast<char>('0' + digit % 10));
     }
-    add_piece(1, line);
+    add_piece(0, line);
     const geometry at_rest = geometry_now();
 
     std::optional<std::wstring> shown;
     geometry during{};
     const outcome result = run([&] {
+        let_through(0);
         shown = wait_for([&](const status_parts& p) {
             return p.well_formed && p.tool.size() > 1000 && w(line).starts_with(p.tool);
         });
         during = geometry_now();
-        release(1);
     });
     ASSERT_TRUE(shown.has_value()) << "last seen: " << to_utf8(status_now());
     const HWND status = window().status_line;
@@ -348,14 +367,14 @@ TEST_F(status_line, shows_the_latest_piece_decoded_as_the_box_decodes) {
     for (const piece_case& c : cases) {
         SCOPED_TRACE(c.name);
         for (std::size_t step = 0; step < c.pieces.size(); ++step) {
-            add_piece(static_cast<int>(step) + 1, c.pieces[step].bytes);
+            add_piece(step, c.pieces[step].bytes);
         }
         std::vector<std::optional<std::wstring>> shown;
         std::vector<std::wstring> seen;
         const outcome result = run([&] {
             for (std::size_t step = 0; step < c.pieces.size(); ++step) {
+                let_through(step);
                 shown.push_back(wait_for_tool_line(c.pieces[step].shown, &seen));
-                release(static_cast<int>(step) + 1);
             }
         });
         ASSERT_EQ(shown.size(), c.pieces.size());
@@ -377,10 +396,6 @@ TEST_F(status_line, shows_the_latest_piece_decoded_as_the_box_decodes) {
         }
         ASSERT_EQ(result.boxes.size(), 1u);
         EXPECT_EQ(result.status_under_box, std::vector<std::wstring>{L""});
-        for (std::size_t step = 0; step < c.pieces.size(); ++step) {
-            std::filesystem::remove(piece_path(static_cast<int>(step) + 1));
-            std::filesystem::remove(piece_path(static_cast<int>(step) + 1).wstring() + L".next");
-        }
     }
 }
 
