@@ -144,6 +144,10 @@ protected:
     }
     // The stand-in may write piece number index now.
     void let_through(std::size_t index) const { write_file(go_path(index), ""); }
+    // The search path without the stand-in on it.
+    [[nodiscard]] const std::wstring& search_path_without_tool() const {
+        return tool_.original_search_path();
+    }
 
     // What the status line showed once its parts satisfied wanted, on the helper thread; nullopt
     // when they never did (the stand-in gives up after 60 s, so the wait does too). Every text
@@ -396,6 +400,40 @@ TEST_F(status_line, shows_the_latest_piece_decoded_as_the_box_decodes) {
         }
         ASSERT_EQ(result.boxes.size(), 1u);
         EXPECT_EQ(result.status_under_box, std::vector<std::wstring>{L""});
+    }
+}
+
+// However the run ends, the status line is empty before the box shows: a failure with a report,
+// a crash, or a tool that is not there at all (and so never shows in the line).
+TEST_F(status_line, is_empty_before_the_box_whatever_the_outcome) {
+    struct outcome_case {
+        const char* name;
+        const wchar_t* setting;
+        const wchar_t* value;
+    };
+    const std::vector<outcome_case> cases{
+        {"exit status 1", L"STAND_IN_EXIT", L"1"},
+        {"a crash", L"STAND_IN_CRASH", L"segv"},
+        {"no tool on the search path", L"PATH", nullptr},
+    };
+    const std::wstring line = L"1234 INFO: Building EXE from EXE-00.toc";
+    for (const outcome_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool runs = c.value != nullptr;
+        const scoped_variable setting{c.setting, runs ? c.value : search_path_without_tool()};
+        add_piece(0, to_utf8(line) + "\r\n");
+        std::optional<std::wstring> shown;
+        const outcome result = run([&] {
+            let_through(0);
+            shown = wait_for_tool_line(line);
+        });
+        if (runs) {
+            EXPECT_TRUE(shown.has_value()) << "the tool's line never showed";
+        }
+        ASSERT_EQ(result.boxes.size(), 1u);
+        EXPECT_EQ(result.boxes[0].title, w(text::error_title));
+        EXPECT_EQ(result.status_under_box, std::vector<std::wstring>{L""});
+        EXPECT_EQ(status_now(), L"");
     }
 }
 
