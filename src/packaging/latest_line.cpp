@@ -104,7 +104,8 @@ void latest_line::append(std::string_view bytes) {
             break;
         }
         const std::string_view line = bytes.substr(start + 1, end - start - 1);
-        if (!is_blank(line)) {
+        // Only what is kept of a line counts, as when the line comes over several reads.
+        if (!is_blank(line.substr(0, kept_bytes))) {
             open_.clear();
             open_is_blank_ = true;
             open_was_cut_ = false;

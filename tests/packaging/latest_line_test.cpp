@@ -121,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"a_long_finished_line_cut_inside_a_character",
                   {long_chinese + "\n"},
                   long_chinese_kept},
+        // Of a line longer than what is kept, only the kept part decides whether it is blank.
+        line_case{"a_line_blank_as_far_as_kept",
+                  {"keep me\n" + std::string(5'000, ' ') + "x\n"},
+                  "keep me"},
         line_case{"a_long_line_in_many_reads",
                   std::vector<std::string>(100, std::string(1'000, 'y')),
                   std::string(latest_line::kept_bytes, 'y')}),
@@ -133,6 +137,7 @@ TEST(latest_line, does_not_depend_on_where_the_reads_end) {
         "10%\r20%\r\n\n30%\r",
         "打包\n\xC4\xE3\xBA\xC3\n  \n\xB4\xF2\xB0\xFC",
         "ok\n" + std::string(5'000, 'z') + "\n\n" + long_chinese,
+        "keep me\n" + std::string(5'000, ' ') + "x\n\n",
         "\xE4\xB8\xAD\xFF\r\xE4\xB8\xAD\n",
     };
     std::mt19937 random(16);
