@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <commctrl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -123,6 +124,25 @@ geometry geometry_now() {
     GetWindowRect(window().status_line, &now.status);
     MapWindowPoints(nullptr, window().root, reinterpret_cast<POINT*>(&now.status), 2);
     return now;
+}
+
+// Every text the status line is given, as it is given (WM_SETTEXT), with the time: what it was
+// told to show, whoever looked at it or not.
+struct set_text {
+    std::chrono::steady_clock::time_point at;
+    std::wstring text;
+};
+struct text_record {
+    std::vector<set_text> texts;
+};
+
+LRESULT CALLBACK record_text(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                             DWORD_PTR data) {
+    if (message == WM_SETTEXT && lparam != 0) {
+        reinterpret_cast<text_record*>(data)->texts.push_back(
+            {std::chrono::steady_clock::now(), reinterpret_cast<const wchar_t*>(lparam)});
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
 }
 
 // Each test: the stand-in first on PATH, writing the pieces the test gives it one at a time,
@@ -239,36 +259,20 @@ TEST_F(status_line, shows_each_line_of_the_tool_while_it_is_the_last_and_the_tim
     std::vector<geometry> during_run;
     std::vector<std::wstring> seen;
     const auto pressed = std::chrono::steady_clock::now();
-    long long clock_ahead_by = 0;
-    const auto watch = [&](const status_parts& p) {
-        if (p.well_formed) {
-            const auto real = std::chrono::duration_cast<std::chrono::seconds>(
-                std::chrono::steady_clock::now() - pressed);
-            clock_ahead_by = std::max(clock_ahead_by, p.seconds - real.count());
-        }
-    };
+    text_record record;
+    ASSERT_TRUE(SetWindowSubclass(window().status_line, record_text, 1,
+                                  reinterpret_cast<DWORD_PTR>(&record)));
     const outcome result = run([&] {
         for (std::size_t step = 0; step < lines.size(); ++step) {
             let_through(step);
-            shown.push_back(wait_for(
-                [&](const status_parts& p) {
-                    watch(p);
-                    return p.well_formed && p.tool == w(lines[step]);
-                },
-                &seen));
+            shown.push_back(wait_for_tool_line(w(lines[step]), &seen));
             during_run.push_back(geometry_now());
-            if (step + 1 == lines.size()) {
-                // Long enough on the last line for the clock to have gone on twice.
-                const long long first = parse(shown.front().value_or(L"")).seconds;
-                wait_for(
-                    [&](const status_parts& p) {
-                        watch(p);
-                        return p.well_formed && p.seconds >= first + 2;
-                    },
-                    &seen);
-            }
         }
+        // Long enough on the last line for the clock to have gone on twice.
+        const long long first = parse(shown.front().value_or(L"")).seconds;
+        wait_for([&](const status_parts& p) { return p.well_formed && p.seconds >= first + 2; });
     });
+    RemoveWindowSubclass(window().status_line, record_text, 1);
 
     ASSERT_EQ(shown.size(), lines.size());
     for (std::size_t step = 0; step < lines.size(); ++step) {
@@ -277,18 +281,28 @@ TEST_F(status_line, shows_each_line_of_the_tool_while_it_is_the_last_and_the_tim
         EXPECT_EQ(parse(*shown[step]).tool, w(lines[step])) << "as GetWindowTextW reads it";
         EXPECT_EQ(during_run[step], at_rest) << "the window must keep its size and places";
     }
-    // Every text seen was a status line whose clock went up a second at a time, from 0:00 on.
+    // Every text the line was given, to the empty one at the end: a clock that went up a second
+    // at a time, none skipped, and never ahead of the time since the press.
+    ASSERT_GE(record.texts.size(), 2u);
+    EXPECT_EQ(record.texts.back().text, L"");
     long long last_second = -1;
-    for (const std::wstring& text : seen) {
-        const status_parts p = parse(text);
-        ASSERT_TRUE(p.well_formed) << to_utf8(text);
-        EXPECT_TRUE(p.seconds == last_second || p.seconds == last_second + 1 ||
-                    (last_second < 0 && p.seconds <= 1))
-            << "from " << last_second << " s to " << to_utf8(p.clock);
+    long long first_second = -1;
+    for (std::size_t index = 0; index + 1 < record.texts.size(); ++index) {
+        const set_text& set = record.texts[index];
+        const status_parts p = parse(set.text);
+        ASSERT_TRUE(p.well_formed) << to_utf8(set.text);
+        if (first_second < 0) {
+            first_second = p.seconds;
+        } else {
+            EXPECT_TRUE(p.seconds == last_second || p.seconds == last_second + 1)
+                << "from " << last_second << " s to " << to_utf8(p.clock);
+        }
+        const auto since_press =
+            std::chrono::duration_cast<std::chrono::seconds>(set.at - pressed).count();
+        EXPECT_LE(p.seconds, since_press) << "the clock ran ahead: " << to_utf8(p.clock);
         last_second = p.seconds;
     }
-    EXPECT_GE(last_second, 2);
-    EXPECT_LE(clock_ahead_by, 0) << "the clock showed more time than had passed";
+    EXPECT_GE(last_second, first_second + 2);
 
     ASSERT_EQ(result.boxes.size(), 1u);
     EXPECT_EQ(result.boxes[0].title, w(text::success_title));
@@ -423,9 +437,13 @@ TEST_F(status_line, is_empty_before_the_box_whatever_the_outcome) {
         const scoped_variable setting{c.setting, runs ? c.value : search_path_without_tool()};
         add_piece(0, to_utf8(line) + "\r\n");
         std::optional<std::wstring> shown;
+        // Without a run, the window is disabled only by the box as it comes up: nothing to wait
+        // for then.
         const outcome result = run([&] {
-            let_through(0);
-            shown = wait_for_tool_line(line);
+            if (runs) {
+                let_through(0);
+                shown = wait_for_tool_line(line);
+            }
         });
         if (runs) {
             EXPECT_TRUE(shown.has_value()) << "the tool's line never showed";
