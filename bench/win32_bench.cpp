@@ -1,8 +1,9 @@
 // The Win32 benchmarks under Wine: each prints rows of a Markdown table, ours beside the
 // reference measured in the same run. Usage:
-//   bench_win32 startup RUNS | press RUNS | drain RUNS
-// (startup-child is the start-up benchmark's own child). The window is the program's own,
-// made by the front end's library in this process; the benchmark adds only its own clock.
+//   bench_win32 startup RUNS | press RUNS | drain RUNS | long-box RUNS | latency RUNS
+// (startup-child is the start-up benchmark's own child; with BENCH_PACED_LINES set, a copy of
+// this program named pyinstaller.exe is the latency benchmark's tool). The window is the program's
+// own, made by the front end's library in this process; the benchmark adds only its own clock.
 #include "boxes/message_boxes.h"
 #include "boxes/scrolling_message_box.h"
 #include "measure.h"
@@ -11,16 +12,21 @@
 #include "report.h"
 #include "window/main_window.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <psapi.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -400,7 +406,7 @@ int drain(int runs) {
     report_row("4w", "Win32 under Wine: 512 MiB stdout + 16 MiB stderr, window vs both to NUL",
                median(window_ms), median(null_ms), "ms", 1.3);
     report_row("4w", "Win32 under Wine: the same, window vs a plain two-thread drain of both pipes",
-               median(window_ms), median(pipe_ms), "ms");
+               median(window_ms), median(pipe_ms), "ms", 1.3);
     const double limit = 3.0 * stderr_mib + 20;
     std::printf("| 4w | Win32 under Wine: peak working set growth, first run | %.2f MiB | - | - | "
                 "<= %.0f MiB | %s |\n",
@@ -512,13 +518,182 @@ int long_box(int runs) {
     return 0;
 }
 
+// The latency benchmark's tool: lines "LINE <n> <ns>" on standard error, <ns> the clock when
+// the line was written, with gaps of 100 to 340 ms between them (a fixed pseudo-random order):
+// each line stands long enough to be shown, and the lines land at every phase of the status
+// line's pauses and of its clock.
+int paced_child() {
+    const int lines = std::stoi(variable(L"BENCH_PACED_LINES"));
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    unsigned state = 12345;
+    for (int line = 0; line < lines; ++line) {
+        const std::string text = "LINE " + std::to_string(line) + " " + std::to_string(now_ns()) +
+                                 " INFO: Building step of the bundle\r\n";
+        DWORD written = 0;
+        WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        state = state * 1103515245u + 12345u;
+        Sleep(100 + (state >> 16) % 241);
+    }
+    return 0;
+}
+
+// The line number and write time of a "LINE <n> <ns>" found in text, or nothing.
+std::optional<std::pair<int, std::int64_t>> paced_line_in(const std::wstring& text) {
+    const std::size_t at = text.find(L"LINE ");
+    if (at == std::wstring::npos) {
+        return std::nullopt;
+    }
+    std::size_t number_end = 0;
+    std::size_t time_end = 0;
+    try {
+        const int line = std::stoi(text.substr(at + 5), &number_end);
+        const std::int64_t written = std::stoll(text.substr(at + 5 + number_end), &time_end);
+        return std::make_pair(line, written);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// From each line's writing to its being seen: the first time each number was seen, less the
+// time it was written.
+struct line_latencies {
+    std::mutex mutex;
+    std::vector<bool> seen;
+    std::vector<double> ms;
+
+    explicit line_latencies(int lines) : seen(static_cast<std::size_t>(lines), false) {}
+    void saw(const std::optional<std::pair<int, std::int64_t>>& line, std::int64_t at) {
+        if (!line || line->first < 0 || static_cast<std::size_t>(line->first) >= seen.size()) {
+            return;
+        }
+        const std::lock_guard lock(mutex);
+        if (!seen[static_cast<std::size_t>(line->first)]) {
+            seen[static_cast<std::size_t>(line->first)] = true;
+            ms.push_back(bench::ms(at - line->second));
+        }
+    }
+};
+
+// The reference: the same tool's standard error read by a plain blocking reader, each line
+// timed as it arrives.
+void read_lines_plainly(std::wstring command_line, line_latencies& latencies) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE err_read = nullptr;
+    HANDLE err_write = nullptr;
+    if (!CreatePipe(&err_read, &err_write, &inherit, 64 * 1024)) {
+        throw std::runtime_error("CreatePipe failed");
+    }
+    const unique_handle reader(err_read);
+    unique_handle writer(err_write);
+    SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = err_write;
+    startup.hStdError = err_write;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process)) {
+        throw std::runtime_error("CreateProcessW failed");
+    }
+    const unique_handle process_handle(process.hProcess);
+    const unique_handle thread_handle(process.hThread);
+    writer.reset();
+    std::string pending;
+    std::vector<char> buffer(64 * 1024);
+    DWORD got = 0;
+    while (ReadFile(err_read, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) &&
+           got > 0) {
+        const std::int64_t arrived = now_ns();
+        pending.append(buffer.data(), got);
+        for (std::size_t end = pending.find('\n'); end != std::string::npos;
+             end = pending.find('\n')) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            latencies.saw(paced_line_in(std::wstring(line.begin(), line.end())), arrived);
+        }
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+}
+
+double worst(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+int latency(int runs) {
+    constexpr int lines = 30;
+    constexpr double goal_ms = 200;
+    // This program as the tool, under the name the window looks for.
+    std::array<wchar_t, MAX_PATH> self{};
+    GetModuleFileNameW(nullptr, self.data(), MAX_PATH);
+    const std::filesystem::path tool_dir =
+        std::filesystem::path(variable(L"TEMP")) / L"exe-packer-bench-latency";
+    std::filesystem::create_directories(tool_dir);
+    const std::filesystem::path tool = tool_dir / L"pyinstaller.exe";
+    std::filesystem::copy_file(self.data(), tool,
+                               std::filesystem::copy_options::overwrite_existing);
+    SetEnvironmentVariableW(L"PATH", (tool_dir.wstring() + L";" + variable(L"PATH")).c_str());
+    SetEnvironmentVariableW(L"BENCH_PACED_LINES", std::to_wstring(lines).c_str());
+    window_in_process window;
+    const HWND status = window.controls.status_line;
+
+    line_latencies shown(0);
+    line_latencies piped(0);
+    for (int run = 0; run < runs; ++run) {
+        // The status line read as it is held, without a message to the window, every
+        // millisecond: the reading wakes nothing that would not wake anyway.
+        line_latencies run_shown(lines);
+        std::atomic<bool> done{false};
+        std::thread reader([&] {
+            std::array<wchar_t, 8192> text{};
+            while (!done) {
+                const int length =
+                    InternalGetWindowText(status, text.data(), static_cast<int>(text.size()));
+                const std::int64_t at = now_ns();
+                run_shown.saw(
+                    paced_line_in(std::wstring(text.data(), static_cast<std::size_t>(length))), at);
+                Sleep(1);
+            }
+        });
+        press_start(window.controls);
+        done = true;
+        reader.join();
+        shown.ms.insert(shown.ms.end(), run_shown.ms.begin(), run_shown.ms.end());
+
+        line_latencies run_piped(lines);
+        read_lines_plainly(L"\"" + tool.wstring() + L"\"", run_piped);
+        piped.ms.insert(piped.ms.end(), run_piped.ms.begin(), run_piped.ms.end());
+    }
+    std::filesystem::remove_all(tool_dir);
+    const auto row = [&](const char* what, double ours, double reference) {
+        std::printf("| 6w | Win32 under Wine: %s | %.2f ms | %.2f ms | - | <= %.0f ms | %s |\n",
+                    what, ours, reference, goal_ms, ours <= goal_ms ? "met" : "MISSED");
+    };
+    row("a line written to shown in the status line, median, vs read from a plain pipe",
+        median(shown.ms), median(piped.ms));
+    row("a line written to shown in the status line, worst, vs read from a plain pipe",
+        worst(shown.ms), worst(piped.ms));
+    const std::size_t written = static_cast<std::size_t>(lines) * static_cast<std::size_t>(runs);
+    std::printf("| 6w | Win32 under Wine: lines shown in the status line vs read from the pipe, of "
+                "%zu written | %zu | %zu | - | all %zu | %s |\n",
+                written, shown.ms.size(), piped.ms.size(), written,
+                shown.ms.size() == written ? "met" : "MISSED");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 } // namespace exe_packer::bench
 
 int wmain(int argc, wchar_t** argv) {
     using namespace exe_packer::bench;
+    if (!variable(L"BENCH_PACED_LINES").empty() &&
+        (argc < 2 || std::wstring(argv[1]) != L"latency")) {
+        return paced_child();
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_win32 startup|press|drain RUNS\n");
+        std::fprintf(stderr, "usage: bench_win32 startup|press|drain|long-box|latency RUNS\n");
         return 2;
     }
     const std::wstring mode = argv[1];
@@ -538,6 +713,9 @@ int wmain(int argc, wchar_t** argv) {
         }
         if (mode == L"long-box") {
             return long_box(runs);
+        }
+        if (mode == L"latency") {
+            return latency(runs);
         }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%ls: %s\n", mode.c_str(), failure.what());

@@ -32,9 +32,9 @@ for argument in "$@"; do
 done
 
 if ((quick)); then
-    startup_runs=3 press_runs=10 drain_runs=2 box_runs=2 build_runs=1 status_lines=20
+    startup_runs=3 press_runs=10 drain_runs=2 box_runs=2 build_runs=1 status_lines=20 latency_runs=1
 else
-    startup_runs=15 press_runs=50 drain_runs=5 box_runs=5 build_runs=7 status_lines=100
+    startup_runs=15 press_runs=50 drain_runs=5 box_runs=5 build_runs=7 status_lines=100 latency_runs=3
 fi
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -101,6 +101,7 @@ bench_win32() {
     rows_of win32-press "${run[@]}" press "$press_runs"
     rows_of win32-drain "${run[@]}" drain "$drain_runs"
     rows_of win32-long-box "${run[@]}" long-box "$box_runs"
+    rows_of win32-latency "${run[@]}" latency "$latency_runs"
 }
 
 for front_end in "${front_ends[@]}"; do

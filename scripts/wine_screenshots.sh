@@ -5,6 +5,8 @@
 #   win32-filled.png        the window with a script and an output directory typed in
 #   win32-long-failure.png  the scrolling box of a failed run with a long report
 #   win32-picker.png        the script picker with its type filter
+#   win32-running.png       the window during a run, its status line showing the tool's latest
+#                           line (a second start of the program, with a tool that takes its time)
 # Usage: scripts/wine_screenshots.sh [build directory] [DPI]
 #   build directory  default build/win32
 #   DPI              96 (100 %, the default) writes docs/screenshots; 144 (150 %), 192 (200 %)
@@ -117,3 +119,39 @@ keys Return
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
 sleep 3
 shoot "$out_dir/win32-picker.png"
+
+# The picker is cancelled and the window closed, as a user closes them.
+keys Escape
+keys alt+F4
+for _ in $(seq 120); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.5
+done
+kill "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# A second start, with a tool that writes the first steps of a build and then waits, as a real
+# build does between its steps (it ends when the script does, or after a minute).
+unset STAND_IN_STDERR STAND_IN_EXIT
+{
+    printf '312 INFO: PyInstaller: 6.22.3, contrib hooks: 2026.10\r\n'
+    printf '1046 INFO: Analyzing C:\\work\\app.py\r\n'
+    printf '3871 INFO: Building PYZ (ZlibArchive) C:\\work\\build\\app\\PYZ-00.pyz\r\n'
+} >"$work/piece0"
+: >"$work/piece0.go"
+: >"$work/piece1"
+export STAND_IN_STEPS=Z:${work//\//\\}\\piece
+"$root_dir/scripts/wine_run.sh" "$program" >/dev/null 2>&1 &
+app_pid=$!
+for _ in $(seq 120); do
+    [[ -n $(desktop_window) ]] && break
+    sleep 0.5
+done
+sleep 4
+xdotool type --delay 30 'C:\work\app.py'
+keys Tab Tab Tab Tab
+xdotool type --delay 30 'C:\work\dist'
+keys Tab Tab space
+# Long enough for the clock to have counted a few seconds.
+sleep 4
+shoot "$out_dir/win32-running.png"

@@ -107,7 +107,7 @@ TEST(window_at_dpi, opens_with_every_control_inside_it) {
 
         std::vector<HWND> controls;
         EnumChildWindows(root, collect_child, reinterpret_cast<LPARAM>(&controls));
-        ASSERT_EQ(controls.size(), 10u);
+        ASSERT_EQ(controls.size(), 11u);
         RECT client{};
         GetClientRect(root, &client);
         // (Wine answers GetDpiForWindow for another process's window with the caller's DPI;
@@ -125,15 +125,17 @@ TEST(window_at_dpi, opens_with_every_control_inside_it) {
         }
 
         // The wanted size, or the grid's where it needs more: the browse buttons with their
-        // padding end the widest row, the start button with its padding the last one.
+        // padding end the widest row, the status line with its padding the last one.
         LONG right = 0;
         for (const int browse : {select_py_file_id, select_icon_file_id, select_output_dir_id}) {
             right = std::max(right, place_in(root, program->control(browse)).right);
         }
-        const RECT start = place_in(root, program->control(start_packing_id));
+        const RECT status = place_in(root, program->control(status_line_id));
         const layout::extent grid{
             static_cast<int>(right) + scale_for_dpi(layout::browse_padding.horizontal, c.dpi),
-            static_cast<int>(start.bottom) + scale_for_dpi(layout::start_padding.vertical, c.dpi)};
+            static_cast<int>(status.bottom) +
+                scale_for_dpi(layout::status_padding.vertical + layout::status_padding.extra_bottom,
+                              c.dpi)};
         const layout::extent wanted{scale_for_dpi(layout::window_width, c.dpi),
                                     scale_for_dpi(layout::window_height, c.dpi)};
         const layout::extent expected = layout::first_window_size(wanted, grid);

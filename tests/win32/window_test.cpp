@@ -45,15 +45,17 @@ TEST(main_window, shows_its_title_texts_and_empty_fields) {
 }
 
 // What the grid of a window needs, from where its controls lie: the browse buttons end the
-// widest row, with their padding after them, and the start button ends the last row, with its
+// widest row, with their padding after them, and the status line ends the last row, with its
 // padding below it.
-layout::extent grid_need(const std::array<RECT, 3>& browse, const RECT& start, UINT dpi) {
+layout::extent grid_need(const std::array<RECT, 3>& browse, const RECT& status, UINT dpi) {
     LONG right = 0;
     for (const RECT& button : browse) {
         right = std::max(right, button.right);
     }
     return {static_cast<int>(right) + scale_for_dpi(layout::browse_padding.horizontal, dpi),
-            static_cast<int>(start.bottom) + scale_for_dpi(layout::start_padding.vertical, dpi)};
+            static_cast<int>(status.bottom) +
+                scale_for_dpi(layout::status_padding.vertical + layout::status_padding.extra_bottom,
+                              dpi)};
 }
 
 TEST(main_window, opens_at_530_by_220_scaled_unless_its_grid_needs_more) {
@@ -65,7 +67,7 @@ TEST(main_window, opens_at_530_by_220_scaled_unless_its_grid_needs_more) {
                                      place_of(w.select_output_dir_button)};
     const layout::extent wanted{px(layout::window_width), px(layout::window_height)};
     const layout::extent expected = layout::first_window_size(
-        wanted, grid_need(browse, place_of(w.start_packing_button), dpi_of(w.root)));
+        wanted, grid_need(browse, place_of(w.status_line), dpi_of(w.root)));
     EXPECT_EQ(client.right - client.left, expected.width);
     EXPECT_EQ(client.bottom - client.top, expected.height);
 }
@@ -79,7 +81,7 @@ TEST(main_window, clips_nothing) {
     for (const HWND control :
          {w.py_file_label, w.py_file_path, w.select_py_file_button, w.icon_file_label,
           w.icon_file_path, w.select_icon_file_button, w.output_dir_label, w.output_dir_path,
-          w.select_output_dir_button, w.start_packing_button}) {
+          w.select_output_dir_button, w.start_packing_button, w.status_line}) {
         SCOPED_TRACE(to_utf8(text_of(control)));
         const RECT place = place_of(control);
         EXPECT_GE(place.left, client.left);
@@ -136,6 +138,33 @@ TEST(main_window, controls_sit_in_a_grid_with_padding_on_both_sides) {
     EXPECT_EQ(start.top, 3 * row_height + px(20));
 }
 
+// At rest the status line is empty, so the window looks as it did before it had one. It has a
+// row of its own under the start button, in the entries' column and as wide as they are, one
+// line of the font tall, with the window's edge kept off below it.
+TEST(main_window, has_an_empty_status_line_under_the_start_button) {
+    const auto& w = window();
+    EXPECT_EQ(text_of(w.status_line), L"");
+    EXPECT_EQ(class_of(w.status_line), L"Static");
+    const LONG_PTR style = GetWindowLongPtrW(w.status_line, GWL_STYLE);
+    EXPECT_NE(style & SS_ENDELLIPSIS, 0) << "a long line must be elided, not clipped";
+    EXPECT_NE(style & SS_NOPREFIX, 0) << "an & of the tool's would become a mnemonic";
+    EXPECT_NE(style & WS_VISIBLE, 0);
+
+    const RECT status = place_of(w.status_line);
+    const RECT entry = place_of(w.output_dir_path);
+    const RECT start = place_of(w.start_packing_button);
+    EXPECT_EQ(status.left, entry.left);
+    EXPECT_EQ(status.right, entry.right);
+    EXPECT_EQ(status.top, start.bottom + px(layout::start_padding.vertical));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(w.status_line, WM_GETFONT, 0, 0));
+    const SIZE line = text_extent_of(w.status_line, font, to_utf16(text::packing_status).c_str());
+    EXPECT_GE(status.bottom - status.top, line.cy);
+    EXPECT_LT(status.bottom - status.top, 2 * line.cy) << "one line only";
+    RECT client{};
+    GetClientRect(w.root, &client);
+    EXPECT_EQ(client.bottom - status.bottom, px(layout::status_padding.extra_bottom));
+}
+
 // 50 average characters at the grid's own width, which is the window's least: a wider window
 // (530 wide, where the grid needs less) gives them more.
 TEST(main_window, entries_are_fifty_average_characters_wide) {
@@ -188,6 +217,9 @@ TEST(main_window, tab_order_is_creation_order_and_labels_name_their_fields) {
         EXPECT_EQ(GetNextDlgTabItem(w.root, order[index], FALSE),
                   order[(index + 1) % order.size()]);
     }
+    // The status line is read, never tabbed to.
+    EXPECT_EQ(GetWindowLongPtrW(w.status_line, GWL_STYLE) & WS_TABSTOP, 0);
+    EXPECT_EQ(GetNextDlgTabItem(w.root, w.start_packing_button, FALSE), w.py_file_path);
     for (const path_row_controls& row : path_rows_of(w)) {
         // A screen reader names an edit after the static text just before it.
         EXPECT_EQ(GetWindow(row.label, GW_HWNDNEXT), row.path);

@@ -4,10 +4,13 @@
 #include "packaging/packing_host.h"
 #include "window/main_window.h"
 
+#include <chrono>
+
 namespace exe_packer::win32 {
 
 class packing_window_host final : public packing_host {
 public:
+    // Made when the start button has been pressed: the status line counts from here.
     explicit packing_window_host(const main_window_controls& controls) : controls_(controls) {}
 
     packing_fields read_fields() override;
@@ -18,6 +21,7 @@ public:
 
 private:
     main_window_controls controls_;
+    std::chrono::steady_clock::time_point pressed_ = std::chrono::steady_clock::now();
 };
 
 } // namespace exe_packer::win32

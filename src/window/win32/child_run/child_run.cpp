@@ -171,6 +171,18 @@ void pump_messages(HWND root, const busy_window& busy, std::optional<int>& quit_
     }
 }
 
+// Tells progress of the run's start, and of its end however the run ends.
+class progress_scope {
+public:
+    explicit progress_scope(run_progress& progress) : progress_(progress) { progress_.started(); }
+    progress_scope(const progress_scope&) = delete;
+    progress_scope& operator=(const progress_scope&) = delete;
+    ~progress_scope() { progress_.ended(); }
+
+private:
+    run_progress& progress_;
+};
+
 // Bytes the tool wrote in the ANSI code page, as UTF-8.
 std::string from_ansi_code_page(std::string_view bytes) {
     return decode_code_page(bytes, GetACP());
@@ -178,7 +190,7 @@ std::string from_ansi_code_page(std::string_view bytes) {
 
 } // namespace
 
-run_result run_child(const std::vector<std::string>& cmd, HWND root) {
+run_result run_child(const std::vector<std::string>& cmd, HWND root, run_progress& progress) {
     const std::string program = find_tool(cmd.at(0));
     std::wstring command_line = command_line_for(program, cmd);
     const process_group job;
@@ -192,6 +204,9 @@ run_result run_child(const std::vector<std::string>& cmd, HWND root) {
     std::optional<int> quit_code;
     {
         const busy_window busy(root);
+        const progress_scope shown(progress);
+        standard_error.pass_on_to(
+            [&progress](std::string_view bytes) { progress.standard_error(bytes); });
         standard_output.start();
         standard_error.start();
         bool exited = false;
@@ -214,10 +229,15 @@ run_result run_child(const std::vector<std::string>& cmd, HWND root) {
             if (count == 0) {
                 break;
             }
-            const DWORD woken = MsgWaitForMultipleObjectsEx(count, waits.data(), INFINITE,
-                                                            QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            const DWORD woken =
+                MsgWaitForMultipleObjectsEx(count, waits.data(), progress.refresh_due_in_ms(),
+                                            QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             if (woken == WAIT_FAILED) {
                 throw system_failure(GetLastError());
+            }
+            if (woken == WAIT_TIMEOUT) {
+                progress.refresh();
+                continue;
             }
             const DWORD index = woken - WAIT_OBJECT_0;
             if (index == count) {
@@ -229,6 +249,7 @@ run_result run_child(const std::vector<std::string>& cmd, HWND root) {
                 standard_output.take_rest();
                 standard_error.take_rest();
             }
+            progress.refresh();
         }
     }
     child.mark_waited();

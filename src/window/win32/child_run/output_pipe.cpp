@@ -127,6 +127,9 @@ void output_pipe::take(DWORD size) {
     if (keep_) {
         received_.append(buffer_.data(), size);
     }
+    if (sink_ && size > 0) {
+        sink_(std::string_view(buffer_.data(), size));
+    }
 }
 
 } // namespace exe_packer::win32

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace exe_packer::win32 {
@@ -23,6 +25,9 @@ public:
     // The end the child writes to. Close it here once the child has its copy.
     [[nodiscard]] HANDLE child_end() const { return child_end_.get(); }
     void close_child_end() { child_end_.reset(); }
+
+    // Each piece that arrives is also handed to sink, as it came, before the next read.
+    void pass_on_to(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
 
     // Starts reading; from then on, wait for event() and call on_event() when it is signalled.
     void start();
@@ -45,6 +50,7 @@ private:
     void take(DWORD size);
 
     bool keep_;
+    std::function<void(std::string_view)> sink_;
     unique_file our_end_;
     unique_file child_end_;
     unique_handle event_;

@@ -1,9 +1,12 @@
 #include "window/grid_layout.h"
 
 #include "packaging/grid_placement.h"
+#include "packaging/texts.h"
 #include "platform/dpi_metrics.h"
+#include "platform/text_conversion.h"
 #include "platform/text_metrics.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -34,11 +37,20 @@ layout::extent button_size(HWND button, HFONT font, const TEXTMETRICW& metrics, 
     return {text.width + scale_for_dpi(24, dpi), metrics.tmHeight + scale_for_dpi(10, dpi)};
 }
 
+// As wide as an entry whatever it shows, so that a long line never widens its column, and one
+// line tall: the status line never wraps.
+layout::extent status_size(HWND status, HFONT font, const TEXTMETRICW& metrics,
+                           layout::extent entry) {
+    const std::wstring sample = to_utf16(text::packing_status);
+    const SIZE extent = text_extent_of(status, font, sample.c_str());
+    return {entry.width, std::max<int>(metrics.tmHeight, extent.cy)};
+}
+
 // The padding of window_layout.h is in device-independent pixels.
 layout::grid_cell cell_for(layout::extent size, const layout::cell_padding& padding, UINT dpi) {
     return {size,
             {scale_for_dpi(padding.horizontal, dpi), scale_for_dpi(padding.vertical, dpi),
-             padding.alignment}};
+             padding.alignment, scale_for_dpi(padding.extra_bottom, dpi)}};
 }
 
 void move_to(HWND control, const std::optional<layout::widget_place>& place) {
@@ -62,6 +74,10 @@ layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UI
     }
     cells[layout::start_button_row][layout::start_button_column] = cell_for(
         button_size(controls.start_packing_button, font, metrics, dpi), layout::start_padding, dpi);
+    cells[layout::status_row][layout::status_column] =
+        cell_for(status_size(controls.status_line, font, metrics,
+                             entry_size(rows[0].path, font, metrics, dpi)),
+                 layout::status_padding, dpi);
 
     const layout::placed_grid grid = layout::place_in_grid(cells, width);
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -71,6 +87,7 @@ layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UI
     }
     move_to(controls.start_packing_button,
             grid.places[layout::start_button_row][layout::start_button_column]);
+    move_to(controls.status_line, grid.places[layout::status_row][layout::status_column]);
     // What the grid needs, whatever the width it was given.
     return layout::place_in_grid(cells).size;
 }

@@ -11,6 +11,7 @@
 #include "window/close_request.h"
 #include "window/file_drop.h"
 #include "window/grid_layout.h"
+#include "window/taskbar_progress.h"
 #include "window/window_actions.h"
 #include "window/window_icons.h"
 
@@ -34,6 +35,7 @@ struct window_state {
     layout::extent grid_size{};      // what the grid needs, at dpi; zero until laid out
     bool in_action = false;          // a button's action is running
     bool owned_by_window = false;    // freed in WM_NCDESTROY
+    taskbar_progress taskbar;
 };
 
 // Marks the time a button's action runs: a request to close the window meanwhile waits for
@@ -83,7 +85,9 @@ path_row_controls make_path_row(HWND root, const layout::path_row& row, int path
 }
 
 // In creation order, which is also the tab order: row by row its label, its field and its
-// browse button, then the start button.
+// browse button, then the start button. Last the status line, which is text to read, never a
+// tab stop: no ampersand in a tool's line is taken for a mnemonic, nothing wraps, and what does
+// not fit is drawn with an ellipsis while its window text stays whole.
 void create_controls(window_state& state) {
     main_window_controls& controls = state.controls;
     const HWND root = controls.root;
@@ -104,14 +108,16 @@ void create_controls(window_state& state) {
     controls.select_output_dir_button = output_dir.browse;
     controls.start_packing_button = make_child(root, L"BUTTON", text::start_button,
                                                BS_PUSHBUTTON | WS_TABSTOP, 0, start_packing_id);
+    controls.status_line = make_child(
+        root, L"STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, 0, status_line_id);
 }
 
-std::array<HWND, 10> all_controls(const main_window_controls& controls) {
+std::array<HWND, 11> all_controls(const main_window_controls& controls) {
     return {
-        controls.py_file_label,       controls.py_file_path,    controls.select_py_file_button,
-        controls.icon_file_label,     controls.icon_file_path,  controls.select_icon_file_button,
-        controls.output_dir_label,    controls.output_dir_path, controls.select_output_dir_button,
-        controls.start_packing_button};
+        controls.py_file_label,        controls.py_file_path,    controls.select_py_file_button,
+        controls.icon_file_label,      controls.icon_file_path,  controls.select_icon_file_button,
+        controls.output_dir_label,     controls.output_dir_path, controls.select_output_dir_button,
+        controls.start_packing_button, controls.status_line};
 }
 
 int client_width_of(HWND root) {
@@ -226,6 +232,10 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
     window_state* state = state_of(root);
     if (state == nullptr) {
         return DefWindowProcW(root, message, wparam, lparam);
+    }
+    if (const UINT created = taskbar_button_created_message(); created != 0 && message == created) {
+        state->taskbar.on_button_created(root);
+        return 0;
     }
     switch (message) {
     case WM_COMMAND:
@@ -358,6 +368,8 @@ HWND create_main_window(HINSTANCE instance) {
         SetWindowPos(root, nullptr, 0, 0, actual.cx, actual.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         accept_file_drops(*owned);
+        // The shell's word that the taskbar button exists reaches an elevated window too.
+        ChangeWindowMessageFilterEx(root, taskbar_button_created_message(), MSGFLT_ALLOW, nullptr);
     } catch (...) {
         DestroyWindow(root);
         throw;
@@ -368,6 +380,11 @@ HWND create_main_window(HINSTANCE instance) {
 main_window_controls controls_of(HWND root) {
     const window_state* state = state_of(root);
     return state != nullptr ? state->controls : main_window_controls{};
+}
+
+taskbar_progress* taskbar_progress_of(HWND root) {
+    window_state* state = state_of(root);
+    return state != nullptr ? &state->taskbar : nullptr;
 }
 
 int run_message_loop(HWND root) {

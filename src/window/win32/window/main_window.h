@@ -6,6 +6,10 @@
 #include <windows.h>
 
 namespace exe_packer::win32 {
+class taskbar_progress;
+}
+
+namespace exe_packer::win32 {
 
 inline constexpr const wchar_t* root_class_name = L"exe-packer.root";
 
@@ -17,6 +21,7 @@ inline constexpr int select_py_file_id = 110;
 inline constexpr int select_icon_file_id = 111;
 inline constexpr int select_output_dir_id = 112;
 inline constexpr int start_packing_id = 120;
+inline constexpr int status_line_id = 130;
 
 struct main_window_controls {
     HWND root = nullptr;
@@ -30,6 +35,7 @@ struct main_window_controls {
     HWND output_dir_path = nullptr;
     HWND select_output_dir_button = nullptr;
     HWND start_packing_button = nullptr;
+    HWND status_line = nullptr;
 };
 
 // One path row of the grid: its label, its path field and its browse button.
@@ -48,6 +54,9 @@ HWND create_main_window(HINSTANCE instance);
 
 // The controls of a window made by create_main_window.
 main_window_controls controls_of(HWND root);
+
+// The progress on the taskbar button of a window made by create_main_window.
+taskbar_progress* taskbar_progress_of(HWND root);
 
 // Runs the event loop until root has been closed; returns the quit code.
 int run_message_loop(HWND root);
