@@ -169,4 +169,23 @@ void place_box_buttons(const std::vector<HWND>& buttons, int right, int top, UIN
     }
 }
 
+RECT work_area_of(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+void place_box(HWND box, const RECT& work, int width, int height) {
+    RECT owner_bounds = work;
+    if (const HWND owner = GetWindow(box, GW_OWNER); owner != nullptr) {
+        GetWindowRect(owner, &owner_bounds);
+    }
+    int x = (owner_bounds.left + owner_bounds.right - width) / 2;
+    int y = (owner_bounds.top + owner_bounds.bottom - height) / 2;
+    x = std::clamp(x, static_cast<int>(work.left), std::max<int>(work.left, work.right - width));
+    y = std::clamp(y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - height));
+    SetWindowPos(box, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace exe_packer::win32

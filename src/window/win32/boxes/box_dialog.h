@@ -49,6 +49,13 @@ void copy_box_on_ctrl_c(HWND control, const box_content& content);
 // The row of buttons as wide and as tall as it stands.
 SIZE box_buttons_extent(const std::vector<HWND>& buttons, UINT dpi);
 
+// The work area of the monitor that shows window most.
+RECT work_area_of(HWND window);
+
+// Sizes the box to width x height and centres it over its owner (over work when it has none),
+// pulled inside work.
+void place_box(HWND box, const RECT& work, int width, int height);
+
 // Puts the row of buttons with its right edge at right and its top at top.
 void place_box_buttons(const std::vector<HWND>& buttons, int right, int top, UINT dpi);
 

@@ -23,13 +23,6 @@ struct box_state {
     std::exception_ptr failure; // why the box could not be laid out
 };
 
-RECT work_area_of(HWND window) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-    return monitor.rcWork;
-}
-
 // The text's size wrapped as the system's box wraps it: at about five eighths of the screen.
 SIZE text_size(HWND box, HFONT font, const std::wstring& text, int most_width) {
     const font_dc dc(box, font);
@@ -81,16 +74,7 @@ void lay_out(HWND box, box_state& state) {
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
 
-    // Centred over the owner, then pulled inside the work area.
-    RECT owner_bounds = work;
-    if (owner != nullptr) {
-        GetWindowRect(owner, &owner_bounds);
-    }
-    int x = (owner_bounds.left + owner_bounds.right - width) / 2;
-    int y = (owner_bounds.top + owner_bounds.bottom - height) / 2;
-    x = std::clamp(x, static_cast<int>(work.left), std::max<int>(work.left, work.right - width));
-    y = std::clamp(y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - height));
-    SetWindowPos(box, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    place_box(box, work, width, height);
     SetFocus(buttons.front());
 }
 

@@ -45,13 +45,6 @@ struct box_state {
     }
 };
 
-RECT work_area_of(HWND window) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-    return monitor.rcWork;
-}
-
 // Roughly how many average Latin letters wide a character is drawn: the wide scripts of East
 // Asia about two, everything else one.
 int width_in_letters(wchar_t c) {
@@ -201,16 +194,7 @@ void lay_out(HWND box, box_state& state) {
         SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
     }
 
-    // Centred over the owner, then pulled inside the work area.
-    RECT owner_bounds = work;
-    if (const HWND owner = GetWindow(box, GW_OWNER); owner != nullptr) {
-        GetWindowRect(owner, &owner_bounds);
-    }
-    int x = (owner_bounds.left + owner_bounds.right - width) / 2;
-    int y = (owner_bounds.top + owner_bounds.bottom - height) / 2;
-    x = std::clamp(x, static_cast<int>(work.left), std::max<int>(work.left, work.right - width));
-    y = std::clamp(y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - height));
-    SetWindowPos(box, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    place_box(box, work, width, height);
     SetFocus(buttons.front());
 }
 
