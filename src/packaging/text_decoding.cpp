@@ -150,22 +150,6 @@ std::string to_valid_utf8(std::string_view bytes) {
     return text;
 }
 
-std::string normalise_newlines(std::string_view text) {
-    std::string normalised;
-    normalised.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\r') {
-            normalised.push_back(text[at]);
-            continue;
-        }
-        normalised.push_back('\n');
-        if (at + 1 < text.size() && text[at + 1] == '\n') {
-            ++at;
-        }
-    }
-    return normalised;
-}
-
 void append_display_text(std::string& text, std::string_view bytes) {
     // One pass, so that a long report is not copied once for each of the three rules.
     std::size_t at = 0;

@@ -33,9 +33,6 @@ using system_decoder = std::function<std::string(std::string_view bytes)>;
 // The bytes are taken over, so that UTF-8 goes on without a copy.
 std::string decode_tool_output(std::string bytes, const system_decoder& decode_system);
 
-// Every CR LF, and every lone CR, becomes one LF.
-std::string normalise_newlines(std::string_view text);
-
 // A child's bytes as a box shows them: valid UTF-8, LF line ends, and each NUL byte as U+FFFD,
 // since the platforms' boxes would end the text at the first NUL.
 std::string to_display_text(std::string_view bytes);

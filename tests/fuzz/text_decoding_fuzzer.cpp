@@ -3,6 +3,7 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "packaging/text_decoding.h"
+#include "reference_line_ends.h"
 #include "reference_utf8_repair.h"
 #include "utf8_check.h"
 
@@ -13,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-using exe_packer::normalise_newlines;
 using exe_packer::to_valid_utf8;
 
 namespace {
@@ -49,24 +49,27 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
     // An ASCII byte never belongs to an ill-formed sequence, so none is lost or added.
     FUZZ_CHECK(ascii_only(repaired) == ascii_only(bytes));
 
-    const std::string out = normalise_newlines(repaired);
-    FUZZ_CHECK(exe_packer::fuzzing::is_valid_utf8(out));
-    FUZZ_CHECK(out.find('\r') == std::string::npos);
-    FUZZ_CHECK(std::count(out.begin(), out.end(), '\n') ==
-               static_cast<std::ptrdiff_t>(line_ends(repaired)));
-    FUZZ_CHECK(normalise_newlines(to_valid_utf8(out)) == out);
-
     // The text of a box, made in one pass: the repair, the line ends, and each NUL as U+FFFD.
-    std::string shown = out;
-    for (std::size_t at = shown.find('\0'); at != std::string::npos; at = shown.find('\0', at)) {
-        shown.replace(at, 1, "\xEF\xBF\xBD");
+    const std::string shown = exe_packer::to_display_text(bytes);
+    FUZZ_CHECK(exe_packer::fuzzing::is_valid_utf8(shown));
+    FUZZ_CHECK(shown.find('\r') == std::string::npos);
+    FUZZ_CHECK(shown.find('\0') == std::string::npos);
+    FUZZ_CHECK(std::count(shown.begin(), shown.end(), '\n') ==
+               static_cast<std::ptrdiff_t>(line_ends(repaired)));
+    FUZZ_CHECK(exe_packer::to_display_text(shown) == shown);
+
+    // The same as the rules one after the other.
+    std::string expected = exe_packer::testing::with_lf_line_ends(repaired);
+    for (std::size_t at = expected.find('\0'); at != std::string::npos;
+         at = expected.find('\0', at)) {
+        expected.replace(at, 1, "\xEF\xBF\xBD");
     }
-    FUZZ_CHECK(exe_packer::to_display_text(bytes) == shown);
+    FUZZ_CHECK(shown == expected);
 
     if (exe_packer::fuzzing::is_valid_utf8(bytes)) {
         FUZZ_CHECK(repaired == bytes);
-        if (bytes.find('\r') == std::string_view::npos) {
-            FUZZ_CHECK(out == bytes);
+        if (bytes.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos) {
+            FUZZ_CHECK(shown == bytes);
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 // Bytes from a child become valid UTF-8, one U+FFFD for each maximal ill-formed subpart, and
 // every CR LF or lone CR becomes LF.
 #include "packaging/text_decoding.h"
+#include "reference_line_ends.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -11,6 +12,8 @@
 
 namespace exe_packer {
 namespace {
+
+using testing::with_lf_line_ends;
 
 const std::string fffd = "\xEF\xBF\xBD";
 
@@ -154,7 +157,8 @@ void PrintTo(const newline_case& c, std::ostream* os) {
 class newlines : public ::testing::TestWithParam<newline_case> {};
 
 TEST_P(newlines, become_line_feeds) {
-    EXPECT_EQ(normalise_newlines(GetParam().text), GetParam().expected);
+    EXPECT_EQ(to_display_text(GetParam().text), GetParam().expected);
+    EXPECT_EQ(with_lf_line_ends(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, newlines,
@@ -180,7 +184,7 @@ TEST(display_text, is_the_three_rules_one_after_the_other) {
          {std::string("\r"), std::string("\r\0\n", 3), std::string("\xE4\xB8\r\n", 4),
           std::string("\xF0\x9F\r\r\n\xFF", 6), std::string("a\r", 2), std::string("\0\r\0", 3),
           std::string("\xED\xA0\x80\r", 4)}) {
-        std::string expected = normalise_newlines(to_valid_utf8(bytes));
+        std::string expected = with_lf_line_ends(to_valid_utf8(bytes));
         for (std::size_t at = expected.find('\0'); at != std::string::npos;
              at = expected.find('\0', at)) {
             expected.replace(at, 1, fffd);

@@ -1,19 +1,24 @@
 // The start button through the real window: the fields as the contract table types them and
 // the argument vector the tool receives, a report in the locale's encoding, a tool that cannot
-// be started, and a window that takes no input while the tool runs. What the tool does and the
-// box that follows are the fault table's (faults/fault_table_test.cpp).
+// be started, a window that takes no input while the tool runs, and a close during a run. What the
+// tool does and the box that follows are the fault table's (faults/fault_table_test.cpp).
 #include "contract_cases.h"
+#include "packaging/packing_host.h"
+#include "packaging/start_packing.h"
 #include "packaging/system_error.h"
+#include "packing_window_host.h"
 #include "platform/toolkit_translations.h"
 #include "process_watch.h"
 #include "stand_in.h"
 #include "window/main_window.h"
+#include "window/status_line.h"
 #include "window_finder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QStringEncoder>
@@ -57,6 +62,39 @@ protected:
         }
         return QObject::eventFilter(target, event);
     }
+};
+
+// Stands between the packing flow and the window's host: passes the run on, notes whether it
+// ended in run_abandoned, and counts the boxes the flow asks for without showing them, so that
+// a box asked for wrongly fails the test rather than waiting for someone to dismiss it.
+class watching_host final : public exe_packer::packing_host {
+public:
+    explicit watching_host(exe_packer::packing_host& window) : window_(window) {}
+
+    exe_packer::packing_fields read_fields() override { return window_.read_fields(); }
+    exe_packer::run_result run_tool(const std::vector<std::string>& cmd) override {
+        try {
+            return window_.run_tool(cmd);
+        } catch (const exe_packer::run_abandoned&) {
+            abandoned = true;
+            throw;
+        }
+    }
+    exe_packer::box_answer show_box(exe_packer::box_kind /*kind*/, std::string_view /*title*/,
+                                    std::string_view /*message*/,
+                                    exe_packer::box_buttons /*buttons*/) override {
+        ++boxes;
+        return exe_packer::box_answer::ok;
+    }
+    void open_in_file_manager(const std::string& target, bool select) override {
+        window_.open_in_file_manager(target, select);
+    }
+
+    bool abandoned = false;
+    int boxes = 0;
+
+private:
+    exe_packer::packing_host& window_;
 };
 
 } // namespace
@@ -303,6 +341,44 @@ private Q_SLOTS:
         QVERIFY(boxes.empty());
         QVERIFY(!root_->isVisible());
         QCOMPARE(last_window_closed.count(), 1);
+        QVERIFY(ended_within(pids.tool, 30'000));
+        QVERIFY(ended_within(pids.helper, 30'000));
+    }
+
+    // Under the window: the close reaches the packing flow as run_abandoned, and the flow ends
+    // there, without a box and with the window still open for its owner to close.
+    void closing_during_a_run_reaches_the_flow_as_run_abandoned() {
+        tool_->set("STAND_IN_GRANDCHILD", "1");
+        tool_->set("STAND_IN_SLEEP_MS", "120000");
+        tool_->report_pids();
+        QWidget root;
+        const QLineEdit py_file(QStringLiteral("a.py"), &root);
+        const QLineEdit icon_file(&root);
+        const QLineEdit output_dir(QStringLiteral("out"), &root);
+        exe_packer::qt::status_line status(&root, 200);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        exe_packer::qt::packing_window_host window(root, py_file, icon_file, output_dir, status);
+        watching_host host(window);
+
+        stand_in_pids pids;
+        bool close_accepted = true;
+        const on_file_appearing running(tool_->pid_path(), [&] {
+            pids = tool_->pids();
+            QCloseEvent close_request;
+            QCoreApplication::sendEvent(root.windowHandle(), &close_request);
+            close_accepted = close_request.isAccepted();
+        });
+        QVERIFY(running.watching());
+
+        exe_packer::start_packing(host);
+
+        QVERIFY(running.acted());
+        QVERIFY(host.abandoned);
+        QCOMPARE(host.boxes, 0);
+        QVERIFY(window.close_requested());
+        QVERIFY(!close_accepted);
+        QVERIFY(root.isVisible());
         QVERIFY(ended_within(pids.tool, 30'000));
         QVERIFY(ended_within(pids.helper, 30'000));
     }

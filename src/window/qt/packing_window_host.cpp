@@ -38,17 +38,19 @@ run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
     run_status status(status_);
     child_run child(cmd, [&status](std::string_view bytes) { status.standard_error_read(bytes); });
     const busy_window busy(root_, [this, &child] {
-        window_closed_ = true;
+        close_requested_ = true;
         child.stop();
     });
-    return child.wait();
+    run_result result = child.wait();
+    // Whatever the tool managed before it was ended is no outcome the user asked for.
+    if (close_requested_) {
+        throw run_abandoned();
+    }
+    return result;
 }
 
 box_answer packing_window_host::show_box(box_kind kind, std::string_view title,
                                          std::string_view message, box_buttons buttons) {
-    if (window_closed_) {
-        return box_answer::ok;
-    }
     return show_message_box(root_, kind, title, message, buttons);
 }
 

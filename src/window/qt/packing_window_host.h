@@ -18,18 +18,18 @@ public:
 
     packing_fields read_fields() override;
     // The window takes no input until the child has exited. A request to close the window
-    // meanwhile ends the tool and everything it started. The status line shows the run
-    // meanwhile, and is empty again when this returns or throws.
+    // meanwhile ends the tool and everything it started, and then throws run_abandoned. The
+    // status line shows the run meanwhile, and is empty again when this returns or throws.
     run_result run_tool(const std::vector<std::string>& cmd) override;
-    // Shows nothing once the window was closed during the run: the program is ending.
     box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
                         box_buttons buttons) override;
     // Through platform/file_manager.h. A failure that is known only later, once the packing
     // flow is over, shows its error box over the window then.
     void open_in_file_manager(const std::string& target, bool select) override;
 
-    // True when the window was asked to close during the run; it is the caller's to close it.
-    [[nodiscard]] bool window_closed() const { return window_closed_; }
+    // True when the window was asked to close during the run; it is the caller's to close it
+    // once the packing flow has returned.
+    [[nodiscard]] bool close_requested() const { return close_requested_; }
 
 private:
     QWidget& root_;
@@ -37,7 +37,7 @@ private:
     const QLineEdit& icon_file_path_;
     const QLineEdit& output_dir_path_;
     status_line& status_;
-    bool window_closed_ = false;
+    bool close_requested_ = false;
 };
 
 } // namespace exe_packer::qt

@@ -53,6 +53,9 @@ child_run::child_run(const std::vector<std::string>& cmd,
     QObject::connect(&child_, &QProcess::readyReadStandardError, [this] { keep_standard_error(); });
 
     child_.start(QString::fromStdString(program), arguments);
+    // The fork is behind us: the modifier, which refers to this constructor's start, is not
+    // kept for a later one.
+    child_.setChildProcessModifier({});
     // Whether the system ran the program is known once the child has called exec, a moment
     // after the fork; the tool's own work has not begun by then.
     if (!child_.waitForStarted(-1)) {

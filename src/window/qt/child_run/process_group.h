@@ -27,8 +27,6 @@ public:
     process_group(process_group&&) = delete;
     process_group& operator=(process_group&&) = delete;
 
-    [[nodiscard]] pid_t id() const { return guardian_; }
-
     // For the tool's child process, between fork and exec, and so only async-signal-safe
     // calls: joins the group and asks the system to kill the child when this program ends.
     // Returns 0, or the errno of the failure. A child whose parent, this program, has died

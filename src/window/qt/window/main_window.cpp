@@ -106,15 +106,13 @@ void main_window::start_packing() {
     try {
         exe_packer::start_packing(host);
     } catch (const std::exception& failure) {
-        if (!host.window_closed()) {
-            // The packing flow's own error box could not be shown; try once more, plainly.
-            const box error = unexpected_error_box(failure.what());
-            QMessageBox::critical(this, from_utf8(error.title), from_utf8(error.message));
-        }
+        // The packing flow's own error box could not be shown; try once more, plainly.
+        const box error = unexpected_error_box(failure.what());
+        QMessageBox::critical(this, from_utf8(error.title), from_utf8(error.message));
     }
-    // Closed during the run: the tool is gone now, and the window closes as it was asked to,
-    // which ends the program.
-    if (host.window_closed()) {
+    // Closed during the run: the tool is gone now, the flow has ended without a box, and the
+    // window closes as it was asked to, which ends the program.
+    if (host.close_requested()) {
         close();
     }
 }
