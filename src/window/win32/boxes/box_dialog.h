@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,5 +59,35 @@ void place_box(HWND box, const RECT& work, int width, int height);
 
 // Puts the row of buttons with its right edge at right and its top at top.
 void place_box_buttons(const std::vector<HWND>& buttons, int right, int top, UINT dpi);
+
+// The messages every box of the program answers alike. WM_INITDIALOG: lays the box out with
+// lay_out, its state coming in lparam; a failure ends the dialog and is kept in state.failure,
+// for the caller to report once the dialog is gone. WM_COMMAND from one of state.content's
+// buttons: ends the dialog with that button's index. Nothing for any other message.
+template <class State, void (*lay_out)(HWND, State&)>
+std::optional<INT_PTR> handle_box_message(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        auto* state = reinterpret_cast<State*>(lparam);
+        SetWindowLongPtrW(box, DWLP_USER, lparam);
+        try {
+            lay_out(box, *state);
+        } catch (...) {
+            state->failure = std::current_exception();
+            EndDialog(box, -1);
+        }
+        return FALSE; // the focus is set
+    }
+    if (message == WM_COMMAND) {
+        const auto* state = reinterpret_cast<const State*>(GetWindowLongPtrW(box, DWLP_USER));
+        if (state == nullptr) {
+            return std::nullopt;
+        }
+        if (const auto pressed = box_button_index(LOWORD(wparam), state->content.buttons.size())) {
+            EndDialog(box, static_cast<INT_PTR>(*pressed));
+            return TRUE;
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace exe_packer::win32

@@ -79,34 +79,7 @@ void lay_out(HWND box, box_state& state) {
 }
 
 INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        auto* state = reinterpret_cast<box_state*>(lparam);
-        SetWindowLongPtrW(box, DWLP_USER, lparam);
-        try {
-            lay_out(box, *state);
-        } catch (...) {
-            // Reported by show_choice_box once the dialog is gone.
-            state->failure = std::current_exception();
-            EndDialog(box, -1);
-        }
-        return FALSE; // the focus is set
-    }
-    case WM_COMMAND: {
-        const auto* state = reinterpret_cast<const box_state*>(GetWindowLongPtrW(box, DWLP_USER));
-        if (state == nullptr) {
-            break;
-        }
-        if (const auto pressed = box_button_index(LOWORD(wparam), state->content.buttons.size())) {
-            EndDialog(box, static_cast<INT_PTR>(*pressed));
-            return TRUE;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return FALSE;
+    return handle_box_message<box_state, lay_out>(box, message, wparam, lparam).value_or(FALSE);
 }
 
 } // namespace

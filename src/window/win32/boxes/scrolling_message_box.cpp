@@ -199,30 +199,10 @@ void lay_out(HWND box, box_state& state) {
 }
 
 INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (const auto handled = handle_box_message<box_state, lay_out>(box, message, wparam, lparam)) {
+        return *handled;
+    }
     switch (message) {
-    case WM_INITDIALOG: {
-        auto* state = reinterpret_cast<box_state*>(lparam);
-        SetWindowLongPtrW(box, DWLP_USER, lparam);
-        try {
-            lay_out(box, *state);
-        } catch (...) {
-            // Reported by show_scrolling_message_box once the dialog is gone.
-            state->failure = std::current_exception();
-            EndDialog(box, -1);
-        }
-        return FALSE; // the focus is set
-    }
-    case WM_COMMAND: {
-        const auto* state = reinterpret_cast<const box_state*>(GetWindowLongPtrW(box, DWLP_USER));
-        if (state == nullptr) {
-            break;
-        }
-        if (const auto pressed = box_button_index(LOWORD(wparam), state->content.buttons.size())) {
-            EndDialog(box, static_cast<INT_PTR>(*pressed));
-            return TRUE;
-        }
-        break;
-    }
     case WM_CTLCOLORSTATIC:
         // The read-only edit on the window's own background, as a message's text is.
         if (GetDlgCtrlID(reinterpret_cast<HWND>(lparam)) == scrolling_box_text_id) {
