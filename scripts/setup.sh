@@ -41,6 +41,8 @@ test_packages=(
     g++-mingw-w64-x86-64-posix wine wine64
     clang libclang-rt-14-dev
     valgrind dbus-daemon
+    # the status line read over the accessibility bus, as a screen reader reads it
+    at-spi2-core python3-dbus
     imagemagick x11-utils xdotool libxcb1-dev
     # x_peer, the other X client of the window suites, and the drag cursor it shows
     libx11-dev libxfixes-dev libxcursor-dev adwaita-icon-theme

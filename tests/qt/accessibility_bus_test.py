@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""The status line as a screen reader hears it: read over the accessibility bus (AT-SPI) from the
+real program on a real X server, while the stand-in tool writes its report one piece at a time.
+
+Usage: accessibility_bus_test.py <exe-packer> <stand-in directory> <at-spi-bus-launcher>
+Run on a session bus of its own (dbus-run-session) and an X server of its own (xvfb-run): the
+test starts the accessibility bus, the program with the stand-in first on the search path, fills
+the fields and presses 开始打包 through the bus, lets each piece of the report through once the
+one before has been heard, and checks what the status line's label is called at each step.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import dbus
+
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+# Long enough for a loaded two-core machine; every wait ends as soon as its condition holds.
+PATIENCE_SECONDS = 60
+STATUS = re.compile(r"^正在打包… (\d+):(\d\d)  (.*)$", re.S)
+PATH_LABELS = ("选择 .py 文件：", "选择图标文件：", "选择导出目录：")
+
+
+def wait_for(what, condition, seen=lambda: None):
+    deadline = time.monotonic() + PATIENCE_SECONDS
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"gave up waiting for {what}; last seen: {seen()!r}")
+        time.sleep(0.02)
+
+
+class accessible:
+    def __init__(self, bus, name, path):
+        self.bus, self.name, self.path = bus, str(name), str(path)
+        self.proxy = bus.get_object(self.name, self.path, introspect=False)
+
+    def children(self):
+        return [accessible(self.bus, n, p)
+                for n, p in self.proxy.GetChildren(dbus_interface=ACCESSIBLE)]
+
+    def role(self):
+        return str(self.proxy.GetRoleName(dbus_interface=ACCESSIBLE))
+
+    def label(self):
+        return str(self.proxy.Get(ACCESSIBLE, "Name",
+                                  dbus_interface="org.freedesktop.DBus.Properties"))
+
+    def descendants(self):
+        for child in self.children():
+            yield child
+            yield from child.descendants()
+
+
+def find(root, role, name=None):
+    for item in root.descendants():
+        if item.role() == role and (name is None or item.label() == name):
+            return item
+    return None
+
+
+def main():
+    program, stand_in_dir, launcher = (os.path.abspath(arg) for arg in sys.argv[1:4])
+    session = dbus.SessionBus()
+    bus_launcher = subprocess.Popen([launcher, "--launch-immediately"])
+    work = tempfile.TemporaryDirectory()
+    app = None
+    try:
+        wait_for("the accessibility bus", lambda: session.name_has_owner("org.a11y.Bus"))
+        address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(
+            dbus_interface="org.a11y.Bus")
+        a11y = dbus.bus.BusConnection(str(address))
+
+        # The report in three pieces: two lines, then progress redrawn with carriage returns;
+        # an empty fourth holds the tool until the test has heard the third.
+        pieces = ["4100 INFO: Building PYZ (ZlibArchive)\n",
+                  "4200 INFO: 正在生成 EXE\n",
+                  "copying 10%\rcopying 60%\rcopying 90%", ""]
+        prefix = os.path.join(work.name, "piece")
+        for index, piece in enumerate(pieces):
+            with open(f"{prefix}{index}", "wb") as out:
+                out.write(piece.encode("utf-8"))
+        environment = dict(os.environ,
+                           PATH=f"{stand_in_dir}{os.pathsep}{os.environ.get('PATH', '')}",
+                           STAND_IN_STEPS=prefix, QT_QPA_PLATFORM="xcb",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        app = subprocess.Popen([program], env=environment, cwd=work.name)
+
+        registry = accessible(a11y, "org.a11y.atspi.Registry",
+                              "/org/a11y/atspi/accessible/root")
+        window = wait_for("the program's window on the bus",
+                          lambda: next((a for a in registry.children()
+                                        if a.label() == "exe-packer" and
+                                        find(a, "push button", "开始打包")), None))
+
+        labels = [item for item in window.descendants() if item.role() == "label"]
+        others = [item for item in labels if item.label() not in PATH_LABELS]
+        assert len(others) == 1, f"one label besides the rows' own: {[o.label() for o in others]}"
+        status = others[0]
+        assert status.label() == "", f"the status line at rest: {status.label()!r}"
+
+        for field, text in ((PATH_LABELS[0], "/tmp/demo.py"), (PATH_LABELS[2], "/tmp/out")):
+            entry = find(window, "text", field)
+            assert entry is not None, f"the entry named {field}"
+            entry.proxy.SetTextContents(text, dbus_interface="org.a11y.atspi.EditableText")
+        # The press runs the whole build before it returns: its answer is not waited for.
+        find(window, "push button", "开始打包").proxy.DoAction(
+            0, dbus_interface="org.a11y.atspi.Action", ignore_reply=True)
+
+        def heard():
+            match = STATUS.match(status.label())
+            return match and (int(match[1]) * 60 + int(match[2]), match[3])
+
+        first_second = wait_for("正在打包… with its clock", heard)[0]
+        expected = ["4100 INFO: Building PYZ (ZlibArchive)", "4200 INFO: 正在生成 EXE",
+                    "copying 90%"]
+        for index, line in enumerate(expected):
+            open(f"{prefix}{index}.go", "w").close()
+            wait_for(f"the status line to say {line!r}",
+                     lambda: heard() and heard()[1] == line, status.label)
+            if index == 0:
+                # The clock counts up while the tool is quiet.
+                wait_for("the clock to count up", lambda: heard() and heard()[0] > first_second)
+        open(f"{prefix}{len(expected)}.go", "w").close()
+        # The tool has ended: the success box, and the status line empty again under it.
+        box = wait_for("the success box",
+                       lambda: next((item for item in registry.descendants()
+                                     if item.label() == "打包成功！"), None))
+        assert box is not None
+        assert status.label() == "", f"the status line under the box: {status.label()!r}"
+        print("the status line was heard at every step, and is empty under the box")
+    finally:
+        if app is not None:
+            app.terminate()
+            app.wait()
+        bus_launcher.terminate()
+        bus_launcher.wait()
+        work.cleanup()
+
+
+if __name__ == "__main__":
+    main()
