@@ -1,13 +1,8 @@
 #include "box_choice.h"
 
+#include "utf8.h"
+
 namespace exe_packer {
-namespace {
-
-constexpr bool is_continuation_byte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
-}
-
-} // namespace
 
 box_choice box_for_text(std::string_view message) {
     std::size_t lines = 1;

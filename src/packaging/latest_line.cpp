@@ -1,13 +1,12 @@
 #include "latest_line.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace exe_packer {
 namespace {
-
-constexpr std::string_view line_ends = "\r\n";
-constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
 // Spaces and control characters only: nothing a reader would see.
 bool is_blank(std::string_view bytes) {
@@ -83,7 +82,7 @@ void latest_line::append(std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
-    const std::size_t last_end = bytes.find_last_of(line_ends);
+    const std::size_t last_end = bytes.find_last_of(line_end_bytes);
     if (last_end == std::string_view::npos) {
         // More of a line already cut at kept_bytes changes nothing that is shown.
         if (extend_open(bytes)) {
@@ -97,7 +96,7 @@ void latest_line::append(std::string_view bytes) {
     std::size_t end = last_end;
     while (true) {
         const std::size_t start =
-            end == 0 ? std::string_view::npos : bytes.find_last_of(line_ends, end - 1);
+            end == 0 ? std::string_view::npos : bytes.find_last_of(line_end_bytes, end - 1);
         if (start == std::string_view::npos) {
             // The first line of this read continues the open one.
             finish_open(bytes.substr(0, end));

@@ -2,6 +2,7 @@
 // encoding (GB18030 in a zh_CN.GB18030 locale): the text is converted to UTF-8 with iconv.
 #include "system_error_native.h"
 #include "text_decoding.h"
+#include "utf8.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -11,8 +12,6 @@
 
 namespace exe_packer {
 namespace {
-
-constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
 // A conversion descriptor, closed when it goes.
 class converter {

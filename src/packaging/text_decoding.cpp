@@ -1,13 +1,13 @@
 #include "text_decoding.h"
 
+#include "utf8.h"
+
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 
 namespace exe_packer {
 namespace {
-
-constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
 struct sequence_shape {
     std::size_t length;      // total bytes of a well-formed sequence with this lead byte
@@ -44,10 +44,6 @@ constexpr sequence_shape shape_of(std::uint8_t lead) {
     return {0, 0, 0};
 }
 
-constexpr bool is_continuation(std::uint8_t byte) {
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
 // The length of the well-formed sequence at the start of bytes, or of its maximal ill-formed
 // subpart, and whether it was well formed.
 struct sequence_read {
@@ -65,7 +61,7 @@ sequence_read read_sequence(std::string_view bytes) {
     while (taken < shape.length && taken < bytes.size()) {
         const auto byte = static_cast<std::uint8_t>(bytes[taken]);
         const bool fits = taken == 1 ? (byte >= shape.second_min && byte <= shape.second_max)
-                                     : is_continuation(byte);
+                                     : is_continuation_byte(bytes[taken]);
         if (!fits) {
             break;
         }
@@ -109,7 +105,7 @@ std::size_t incomplete_utf8_tail(std::string_view bytes) {
     for (std::size_t length = 1; length <= longest_tail && length <= bytes.size(); ++length) {
         const std::string_view tail = bytes.substr(bytes.size() - length);
         const auto first = static_cast<std::uint8_t>(tail[0]);
-        if (is_continuation(first)) {
+        if (is_continuation_byte(tail[0])) {
             continue;
         }
         const sequence_read sequence = read_sequence(tail);
@@ -157,7 +153,7 @@ void append_display_text(std::string& text, std::string_view bytes) {
         const char c = bytes[at];
         if (c == '\r') {
             text.push_back('\n');
-            at += at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+            at += carriage_return_length(bytes, at);
         } else if (c == '\0') {
             text.append(replacement_character);
             ++at;

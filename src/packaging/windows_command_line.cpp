@@ -1,5 +1,7 @@
 #include "windows_command_line.h"
 
+#include "utf8.h"
+
 #include <cstddef>
 #include <stdexcept>
 
@@ -67,10 +69,9 @@ std::string build_windows_command_line(const std::vector<std::string>& cmd) {
 std::size_t utf16_length(std::string_view utf8) {
     std::size_t units = 0;
     for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) {
+        if (!is_continuation_byte(c)) {
             // A lead byte of four marks a character past U+FFFF: a surrogate pair.
-            units += byte >= 0xF0 ? 2 : 1;
+            units += static_cast<unsigned char>(c) >= 0xF0 ? 2 : 1;
         }
     }
     return units;

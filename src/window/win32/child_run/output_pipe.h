@@ -41,7 +41,6 @@ public:
     void take_rest();
 
     [[nodiscard]] bool at_end() const { return at_end_; }
-    [[nodiscard]] const std::string& received() const { return received_; }
     // Hands what was received over, without a copy.
     std::string take_received() { return std::move(received_); }
 

@@ -1,5 +1,6 @@
 #include "platform/system_encoding.h"
 
+#include "packaging/utf8.h"
 #include "platform/text_conversion.h"
 
 #include <limits>
@@ -8,7 +9,7 @@
 namespace exe_packer::win32 {
 namespace {
 
-constexpr wchar_t replacement_character = L'\uFFFD';
+constexpr auto replacement_wide = static_cast<wchar_t>(replacement_code_point);
 
 // Appends the strict decoding of bytes to out; false (and nothing appended) when any byte
 // does not decode.
@@ -41,7 +42,7 @@ void decode_in_pieces(std::string_view bytes, UINT code_page, std::wstring& out)
         } else if (decode_strictly(bytes.substr(index, 1), code_page, out)) {
             index += 1;
         } else {
-            out.push_back(replacement_character);
+            out.push_back(replacement_wide);
             index += 1;
         }
     }

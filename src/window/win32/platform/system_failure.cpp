@@ -4,7 +4,6 @@
 
 namespace exe_packer::win32 {
 
-system_failure::system_failure(DWORD code)
-    : std::runtime_error(system_description(code)), code_(code) {}
+system_failure::system_failure(DWORD code) : std::runtime_error(system_description(code)) {}
 
 } // namespace exe_packer::win32

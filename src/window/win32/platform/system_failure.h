@@ -10,10 +10,6 @@ namespace exe_packer::win32 {
 class system_failure : public std::runtime_error {
 public:
     explicit system_failure(DWORD code);
-    [[nodiscard]] DWORD code() const { return code_; }
-
-private:
-    DWORD code_;
 };
 
 } // namespace exe_packer::win32
