@@ -257,12 +257,12 @@ int fifty_average_characters(HWND entry) {
 }
 
 std::wstring native_path(const std::string& path) {
-    std::wstring result;
+    // The path is UTF-8 (a checkout may sit under a Chinese folder): convert it whole, then
+    // turn the separators.
+    std::wstring result = to_utf16(path);
+    std::replace(result.begin(), result.end(), L'/', L'\\');
     if (path.starts_with('/')) {
-        result = L"Z:";
-    }
-    for (const char c : path) {
-        result.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c)));
+        result.insert(0, L"Z:");
     }
     return result;
 }
