@@ -131,9 +131,11 @@ TEST_F(packing, a_report_reads_as_written_in_the_code_page_or_in_utf8) {
 // tool with a longer one cut short.
 TEST_F(packing, a_command_line_over_the_windows_limit_starts_nothing) {
     const std::string program = to_utf8((stand_in_directory() / L"pyinstaller.exe").wstring());
-    // The script's length that makes the whole line exactly as long as Windows takes.
+    // The script's length that makes the whole line exactly as long as Windows takes, counted
+    // in UTF-16 units as Windows counts it (the checkout's path may hold Chinese characters).
     const std::size_t rest =
-        build_windows_command_line({program, "--onefile", "--noconsole", "--distpath", "dist", ""})
+        to_utf16(build_windows_command_line(
+                     {program, "--onefile", "--noconsole", "--distpath", "dist", ""}))
             .size() -
         2; // the empty argument's quotes
     const std::size_t longest_script = windows_command_line_limit - 1 - rest;

@@ -264,23 +264,21 @@ TEST_F(pickers, the_type_filter_lists_only_matching_files) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         std::vector<std::wstring> listed;
-        press(
-            path_rows_of(window()).at(c.row).browse, {[&](HWND dialog) {
-                // Typing a folder and confirming goes into it.
-                const std::wstring folder = scratch_.path().wstring();
-                SendMessageW(control_of(dialog, file_name_box_id), WM_SETTEXT, 0,
-                             reinterpret_cast<LPARAM>(folder.c_str()));
-                SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                for (int wait = 0; wait < 100; ++wait) {
-                    listed = listed_names(dialog);
-                    if (!listed.empty() && listed != std::vector<std::wstring>{L"<no file list>"} &&
-                        std::find(listed.begin(), listed.end(), c.listed.front()) != listed.end()) {
-                        break;
-                    }
-                    Sleep(30);
-                }
-                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            }});
+        press(path_rows_of(window()).at(c.row).browse, {[&](HWND dialog) {
+                  // Typing a folder and confirming goes into it.
+                  const std::wstring folder = scratch_.path().wstring();
+                  SendMessageW(control_of(dialog, file_name_box_id), WM_SETTEXT, 0,
+                               reinterpret_cast<LPARAM>(folder.c_str()));
+                  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                  wait_on(
+                      [&] {
+                          listed = listed_names(dialog);
+                          return std::find(listed.begin(), listed.end(), c.listed.front()) !=
+                                 listed.end();
+                      },
+                      "the picker to list the typed folder");
+                  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+              }});
         EXPECT_EQ(listed, c.listed);
     }
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
 
@@ -176,16 +177,15 @@ LRESULT CALLBACK note_idle_modal(HWND window, UINT message, WPARAM wparam, LPARA
     return DefSubclassProc(window, message, wparam, lparam);
 }
 
-// Waits until modal's loop is idle; past the bound the handler gets the window all the same.
-// A dialog that sends no WM_ENTERIDLE (the system's message box) is shown by its modal loop
-// the first time it runs out of messages, after WM_INITDIALOG: once in sight, it is ready.
+// Waits until modal's loop is idle, so that the handler finds it set up. A dialog that sends no
+// WM_ENTERIDLE (the system's message box) is shown by its modal loop the first time it runs out
+// of messages, after WM_INITDIALOG: once in sight, it is ready.
 void wait_until_idle(const std::atomic<HWND>& idle_modal, HWND modal) {
     if ((GetWindowLongW(modal, GWL_STYLE) & DS_NOIDLEMSG) != 0) {
         return;
     }
-    for (int wait = 0; wait < 2000 && idle_modal.load() != modal && IsWindow(modal); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    wait_on([&] { return idle_modal.load() == modal || !IsWindow(modal); },
+            "the modal window's loop to go idle (WM_ENTERIDLE)");
 }
 
 } // namespace
@@ -205,18 +205,20 @@ void act(const std::function<void()>& action, const std::vector<modal_handler>& 
                 wait_until_idle(idle_modal, modal);
                 handlers[std::min(next, handlers.size() - 1)](modal);
                 ++next;
-                // Each window is handled once: wait for it to go (a handler that leaves it
-                // open gets it again after a while).
-                for (int wait = 0; wait < 250 && IsWindow(modal) && IsWindowVisible(modal);
-                     ++wait) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // Each window is handled once: wait for it to go. A handler that leaves it open
+                // on purpose (to let the program change it) gets it again after a while.
+                const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (IsWindow(modal) && IsWindowVisible(modal) &&
+                       std::chrono::steady_clock::now() < again) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             } else if (modal == nullptr && !IsWindowEnabled(root) && while_disabled &&
                        !disabled_seen) {
                 disabled_seen = true;
                 while_disabled();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // Nothing to do until the test thread's action shows a window or ends.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     action();
@@ -228,13 +230,24 @@ void act(const std::function<void()>& action, const std::vector<modal_handler>& 
 
 void drain_messages() {
     MSG message{};
-    for (int round = 0; round < 3; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
+}
+
+bool wait_on(const std::function<bool()>& condition, std::string_view what,
+             std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "gave up after " << limit.count() << " ms waiting for " << what;
+            return false;
+        }
+        // Another thread or process makes the condition true: give it the processor.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 int entry_text_width(HWND entry) {
@@ -257,12 +270,12 @@ int fifty_average_characters(HWND entry) {
 }
 
 std::wstring native_path(const std::string& path) {
-    std::wstring result;
+    // The path is UTF-8 (a checkout may sit under a Chinese folder): convert it whole, then
+    // turn the separators.
+    std::wstring result = to_utf16(path);
+    std::replace(result.begin(), result.end(), L'/', L'\\');
     if (path.starts_with('/')) {
-        result = L"Z:";
-    }
-    for (const char c : path) {
-        result.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c)));
+        result.insert(0, L"Z:");
     }
     return result;
 }

@@ -5,9 +5,11 @@
 
 #include "window/main_window.h"
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -82,6 +84,14 @@ std::wstring class_of(HWND window);
 
 // Runs posted and sent messages on the test thread until none is left.
 void drain_messages();
+
+// How long a wait may take before the test fails: generous, for a loaded two-core machine.
+inline constexpr std::chrono::milliseconds most_wait{60'000};
+
+// Looks at condition until it holds and returns true; if it still does not hold after limit,
+// fails the test naming `what` it waited for, and returns false.
+bool wait_on(const std::function<bool()>& condition, std::string_view what,
+             std::chrono::milliseconds limit = most_wait);
 
 // The width an entry field gives its text (inside its margins), and what 50 average characters
 // of the entry's font are by the core's rule, measured here on the Latin letters.
