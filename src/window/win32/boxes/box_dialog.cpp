@@ -188,4 +188,20 @@ void place_box(HWND box, const RECT& work, int width, int height) {
     SetWindowPos(box, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+std::size_t run_box_dialog(HWND owner, std::wstring_view title, DLGPROC procedure, LPARAM state,
+                           const std::exception_ptr& failure) {
+    const std::vector<DWORD> layout = empty_dialog_template(title);
+    const INT_PTR result = DialogBoxIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(layout.data()), owner,
+        procedure, state);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (result == -1) {
+        const DWORD error = GetLastError();
+        throw system_failure(error != ERROR_SUCCESS ? error : ERROR_CANNOT_MAKE);
+    }
+    return static_cast<std::size_t>(result);
+}
+
 } // namespace exe_packer::win32

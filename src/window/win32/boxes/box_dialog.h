@@ -60,6 +60,12 @@ void place_box(HWND box, const RECT& work, int width, int height);
 // Puts the row of buttons with its right edge at right and its top at top.
 void place_box_buttons(const std::vector<HWND>& buttons, int right, int top, UINT dpi);
 
+// Shows the box modally over owner until one of its buttons is pressed, and returns that
+// button's index. procedure gets state in WM_INITDIALOG; failure is where it keeps why the box
+// could not be laid out, rethrown here. Throws system_failure when the dialog cannot be made.
+std::size_t run_box_dialog(HWND owner, std::wstring_view title, DLGPROC procedure, LPARAM state,
+                           const std::exception_ptr& failure);
+
 // The messages every box of the program answers alike. WM_INITDIALOG: lays the box out with
 // lay_out, its state coming in lparam; a failure ends the dialog and is kept in state.failure,
 // for the caller to report once the dialog is gone. WM_COMMAND from one of state.content's

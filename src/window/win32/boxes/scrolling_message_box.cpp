@@ -237,18 +237,8 @@ std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::str
         state.body = state.heading + 2;
     }
     state.content.report = state.body_text();
-    const std::vector<DWORD> layout = empty_dialog_template(state.title);
-    const INT_PTR result = DialogBoxIndirectParamW(
-        GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(layout.data()), owner,
-        box_procedure, reinterpret_cast<LPARAM>(&state));
-    if (state.failure) {
-        std::rethrow_exception(state.failure);
-    }
-    if (result == -1) {
-        const DWORD error = GetLastError();
-        throw system_failure(error != ERROR_SUCCESS ? error : ERROR_CANNOT_MAKE);
-    }
-    return static_cast<std::size_t>(result);
+    return run_box_dialog(owner, state.title, box_procedure, reinterpret_cast<LPARAM>(&state),
+                          state.failure);
 }
 
 } // namespace exe_packer::win32
