@@ -316,9 +316,6 @@ LRESULT handle(HWND root, window_state& state, UINT message, WPARAM wparam, LPAR
     case WM_DESTROY:
         on_destroy(state);
         return 0;
-    case WM_NCDESTROY:
-        on_nc_destroy(root, &state);
-        return 0;
     default:
         return DefWindowProcW(root, message, wparam, lparam);
     }
@@ -335,6 +332,10 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
     window_state* state = state_of(root);
     if (state == nullptr) {
         return DefWindowProcW(root, message, wparam, lparam);
+    }
+    if (message == WM_NCDESTROY) {
+        on_nc_destroy(root, state);
+        return 0;
     }
     return handle(root, *state, message, wparam, lparam);
 }
