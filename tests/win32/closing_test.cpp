@@ -120,9 +120,10 @@ protected:
         // then it cannot be opened yet.
         unsigned long tool_id = 0;
         unsigned long helper_id = 0;
-        const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
-        while (!(std::ifstream(pid_file_) >> tool_id >> helper_id) && GetTickCount64() < deadline) {
-            Sleep(10);
+        if (!wait_on(
+                [&] { return static_cast<bool>(std::ifstream(pid_file_) >> tool_id >> helper_id); },
+                "the stand-in's pid file to open")) {
+            return std::nullopt;
         }
         constexpr DWORD access = SYNCHRONIZE | PROCESS_TERMINATE;
         tool_processes running(unique_handle(OpenProcess(access, FALSE, tool_id)),

@@ -106,4 +106,12 @@ box_answer show_box(HWND owner, box_kind kind, std::string_view title, std::stri
     return box_answer::ok;
 }
 
+void show_plainest_box(HWND owner, std::string_view title, std::string_view message) {
+    const std::wstring wide_title = to_utf16(title);
+    const std::wstring wide_message = to_utf16(message);
+    if (MessageBoxW(owner, wide_message.c_str(), wide_title.c_str(), MB_ICONERROR | MB_OK) == 0) {
+        OutputDebugStringW(wide_message.c_str());
+    }
+}
+
 } // namespace exe_packer::win32

@@ -17,4 +17,8 @@ namespace exe_packer::win32 {
 box_answer show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message,
                     box_buttons buttons = box_buttons::ok);
 
+// The plainest box there is, an error box of the system's, for when show_box has failed. When
+// even that cannot be shown, a debugger is told the message.
+void show_plainest_box(HWND owner, std::string_view title, std::string_view message);
+
 } // namespace exe_packer::win32

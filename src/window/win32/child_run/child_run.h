@@ -1,8 +1,14 @@
-// Running the packaging tool as a child process, with root kept painting but taking no input.
+// One run of the packaging tool as a child process. The tool runs in a job of its own
+// (process_group.h): stopping the run, or the end of this program, ends the tool and everything
+// it started.
 #pragma once
 
+#include "child_run/child_start.h"
+#include "child_run/output_pipe.h"
+#include "child_run/process_group.h"
 #include "packaging/packing_host.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,39 +16,62 @@
 
 namespace exe_packer::win32 {
 
-// What the window shows of a run while the tool works. The main loop does not run meanwhile, so
-// the child run's own wait drives it: it is told what the tool writes to standard error, asked
-// to refresh after every wake, and the wait lasts no longer than it asks.
-class run_progress {
+// A thread has no event loop to wait in but the one its window gives it: whoever waits for a
+// run lends theirs. The wait sleeps until the tool writes or ends, a message arrives, or the
+// time the waiter asked for has passed.
+class run_waiter {
 public:
-    virtual ~run_progress() = default;
+    virtual ~run_waiter() = default;
 
-    // The tool is running.
-    virtual void started() = 0;
-    // The next bytes of its standard error, as they came.
-    virtual void standard_error(std::string_view bytes) = 0;
-    // How long the wait may last before refresh() is due again; INFINITE when nothing is due.
-    [[nodiscard]] virtual DWORD refresh_due_in_ms() = 0;
-    virtual void refresh() = 0;
-    // The tool has ended, or its run has failed or been given up; before any box shows.
-    virtual void ended() noexcept = 0;
+    // How long the wait may sleep before woken() is due again; INFINITE when nothing is due.
+    [[nodiscard]] virtual DWORD due_in_ms() = 0;
+    // Messages have arrived for this thread: all of them are handled now.
+    virtual void messages_arrived() = 0;
+    // After each wake, whatever woke the wait.
+    virtual void woken() = 0;
 
 protected:
-    run_progress() = default;
-    run_progress(const run_progress&) = default;
-    run_progress& operator=(const run_progress&) = default;
-    run_progress(run_progress&&) = default;
-    run_progress& operator=(run_progress&&) = default;
+    run_waiter() = default;
+    run_waiter(const run_waiter&) = default;
+    run_waiter& operator=(const run_waiter&) = default;
+    run_waiter(run_waiter&&) = default;
+    run_waiter& operator=(run_waiter&&) = default;
 };
 
-// Looks cmd[0] up on the search path (PATH of this process only), starts it with cmd[1..] as
-// its arguments, no console window and in a job of its own, drains its standard output
-// (dropped) and standard error (kept: UTF-8 when it is valid UTF-8 as a whole, else decoded
-// from the ANSI code page) while pumping root's messages, and waits for it to end.
-// Throws tool_start_failure with the system's description when the tool cannot be started,
-// system_failure(ERROR_FILENAME_EXCED_RANGE) for a command line too long for Windows (nothing
-// is started then), and run_abandoned once the tool and all it started have been ended
-// because the window is closing. progress follows the run from the tool's start to its end.
-run_result run_child(const std::vector<std::string>& cmd, HWND root, run_progress& progress);
+class child_run {
+public:
+    // cmd[0] is looked up on the search path; the rest are handed over as one command line that
+    // parses back to them, without a shell (child_start.h, which says what it throws). Standard
+    // input is the program's own, standard output is read and dropped as it arrives, standard
+    // error is kept. standard_error_read, if given, is handed each piece of standard error as
+    // it is read.
+    explicit child_run(const std::vector<std::string>& cmd,
+                       std::function<void(std::string_view)> standard_error_read = {});
+    child_run(const child_run&) = delete;
+    child_run& operator=(const child_run&) = delete;
+    child_run(child_run&&) = delete;
+    child_run& operator=(child_run&&) = delete;
+    ~child_run() = default;
+
+    // Returns once the tool has exited, with what it wrote to standard error as UTF-8 (valid
+    // UTF-8 as a whole, or else decoded from the ANSI code page). waiter has the thread
+    // meanwhile.
+    run_result wait(run_waiter& waiter);
+
+    // Ends the tool and everything it started at once; wait() then returns as soon as the tool
+    // is gone, or when it has had its time to go.
+    void stop();
+
+private:
+    [[nodiscard]] bool wait_for_next(run_waiter& waiter);
+
+    // Destroyed after the child, which is ended if it still runs, and after the pipes, whose
+    // reads are over by then: closing the job ends whatever the tool left behind.
+    process_group job_;
+    output_pipe standard_output_{output_pipe::bytes::dropped};
+    output_pipe standard_error_{output_pipe::bytes::kept};
+    child_process child_;
+    bool stopped_ = false;
+};
 
 } // namespace exe_packer::win32

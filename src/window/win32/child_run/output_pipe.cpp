@@ -16,7 +16,7 @@ std::wstring unique_pipe_name() {
 
 } // namespace
 
-output_pipe::output_pipe(bool keep) : keep_(keep) {
+output_pipe::output_pipe(bytes arriving) : arriving_(arriving) {
     const std::wstring name = unique_pipe_name();
     our_end_.reset(CreateNamedPipeW(
         name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
@@ -124,7 +124,7 @@ void output_pipe::read_until_pending() {
 }
 
 void output_pipe::take(DWORD size) {
-    if (keep_) {
+    if (arriving_ == bytes::kept) {
         received_.append(buffer_.data(), size);
     }
     if (sink_ && size > 0) {

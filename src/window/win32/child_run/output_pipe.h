@@ -16,8 +16,11 @@ namespace exe_packer::win32 {
 
 class output_pipe {
 public:
-    // keep: whether what arrives is kept (standard error) or dropped as it arrives.
-    explicit output_pipe(bool keep);
+    // What becomes of the bytes that arrive: kept to the end of the run (standard error), or
+    // dropped as they arrive, so that memory stays flat however much comes (standard output).
+    enum class bytes { kept, dropped };
+
+    explicit output_pipe(bytes arriving);
     output_pipe(const output_pipe&) = delete;
     output_pipe& operator=(const output_pipe&) = delete;
     ~output_pipe();
@@ -29,7 +32,8 @@ public:
     // Each piece that arrives is also handed to sink, as it came, before the next read.
     void pass_on_to(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
 
-    // Starts reading; from then on, wait for event() and call on_event() when it is signalled.
+    // Starts reading; from then on, wait for event() and call on_event() once it may have been
+    // signalled: it takes what a finished read brought, and does nothing while the read goes on.
     void start();
     [[nodiscard]] HANDLE event() const { return event_.get(); }
     void on_event();
@@ -48,7 +52,7 @@ private:
     void read_until_pending();
     void take(DWORD size);
 
-    bool keep_;
+    bytes arriving_;
     std::function<void(std::string_view)> sink_;
     unique_file our_end_;
     unique_file child_end_;

@@ -1,32 +1,43 @@
-// While a child runs, root keeps painting but takes no input, as an owner under a modal dialog:
-// disabled, with the busy cursor over it. Only a request to close it still counts.
+// While the tool runs, the window is busy: it keeps painting but takes no input, as an owner
+// under a modal dialog: disabled, with the busy cursor over it. Every mouse and key message for
+// it and its controls is dropped, posted ones included. Only a request to close the window gets
+// through (its close button, Alt+F4, WM_CLOSE and SC_CLOSE as the taskbar and Task Manager send
+// them), to whoever made it busy, who ends the run; the window itself stays until the action
+// is over. Everything is undone when the busy_window goes out of scope.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <windows.h>
 
 namespace exe_packer::win32 {
 
+struct action_state;
+
 class busy_window {
 public:
-    explicit busy_window(HWND root);
+    // root: a window made by create_main_window. on_close is called for each request to close
+    // root while the busy_window exists.
+    busy_window(HWND root, std::function<void()> on_close);
     busy_window(const busy_window&) = delete;
     busy_window& operator=(const busy_window&) = delete;
+    busy_window(busy_window&&) = delete;
+    busy_window& operator=(busy_window&&) = delete;
     ~busy_window();
 
-    // True for mouse and key messages meant for root or one of its controls: they are dropped
-    // while the window is busy, posted ones included.
-    [[nodiscard]] bool is_input_for_window(const MSG& message) const;
-
-    // True for Alt+F4 on root or one of its controls: the keyboard's way to close the window,
-    // which a disabled window would otherwise never see.
-    [[nodiscard]] bool is_close_keystroke(const MSG& message) const;
+    // Handles the messages that have arrived, as the main loop would, but for input to root:
+    // Alt+F4 there asks root to close, anything else is dropped. A request to quit is kept and
+    // made again once the window is no longer busy, for the main loop.
+    void handle_messages();
 
 private:
     HWND root_;
+    action_state& action_;
     bool was_enabled_;
+    std::optional<int> quit_code_;
 };
 
-// Whether root is inside a busy_window scope (its window procedure shows the busy cursor).
+// Whether root is busy now.
 bool is_busy(HWND root);
 
 // Whether a WM_SETCURSOR that root gets while it is disabled reports a press of the left mouse

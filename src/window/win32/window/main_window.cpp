@@ -2,18 +2,19 @@
 
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
+#include "packing_window_host.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 #include "platform/unique_handle.h"
+#include "window/action_state.h"
 #include "window/busy_window.h"
-#include "window/close_request.h"
 #include "window/file_drop.h"
 #include "window/grid_layout.h"
 #include "window/taskbar_progress.h"
-#include "window/window_actions.h"
 #include "window/window_icons.h"
+#include "window_actions.h"
 
 #include <algorithm>
 #include <memory>
@@ -33,8 +34,8 @@ struct window_state {
     HWND last_focus = nullptr;
     std::unique_ptr<file_drop> drop; // revoked in WM_DESTROY, while root still exists
     layout::extent grid_size{};      // what the grid needs, at dpi; zero until laid out
-    bool in_action = false;          // a button's action is running
-    bool owned_by_window = false;    // freed in WM_NCDESTROY
+    action_state action;
+    bool owned_by_window = false; // freed in WM_NCDESTROY
     taskbar_progress taskbar;
 };
 
@@ -42,12 +43,12 @@ struct window_state {
 // its end, so that the window is never destroyed under the action's feet.
 class action_scope {
 public:
-    explicit action_scope(window_state& state) : state_(state) { state_.in_action = true; }
+    explicit action_scope(window_state& state) : state_(state) { state_.action.in_action = true; }
     action_scope(const action_scope&) = delete;
     action_scope& operator=(const action_scope&) = delete;
     ~action_scope() {
-        state_.in_action = false;
-        if (close_requested(state_.controls.root)) {
+        state_.action.in_action = false;
+        if (state_.action.close_requested) {
             PostMessageW(state_.controls.root, WM_CLOSE, 0, 0);
         }
     }
@@ -154,8 +155,9 @@ SIZE outer_size(layout::extent client, UINT dpi) {
 
 void on_command(window_state& state, int id) {
     const main_window_controls& controls = state.controls;
-    if (!IsWindowEnabled(controls.root)) {
-        // A click that reaches a disabled window (posted to a button, say) does nothing.
+    if (!IsWindowEnabled(controls.root) || state.action.close_requested) {
+        // A click that reaches a disabled window (posted to a button, say) does nothing, nor
+        // does one that comes after the window was asked to close.
         return;
     }
     const action_scope action(state);
@@ -178,10 +180,16 @@ void on_command(window_state& state, int id) {
 }
 
 void on_dpi_changed(window_state& state, UINT dpi, const RECT& suggested) {
-    state.dpi = dpi;
-    state.font = create_message_font(dpi);
-    state.icons = set_window_icons(state.controls.root, state.instance, dpi);
-    lay_out(state);
+    try {
+        state.dpi = dpi;
+        state.font = create_message_font(dpi);
+        state.icons = set_window_icons(state.controls.root, state.instance, dpi);
+        lay_out(state);
+    } catch (const std::exception& failure) {
+        // The window keeps its old font and places; say why for a debugger.
+        OutputDebugStringW(to_utf16(failure.what()).c_str());
+        return;
+    }
     // Where the system suggests, as large as it suggests, unless the grid needs more.
     const SIZE needed = outer_size(state.grid_size, dpi);
     SetWindowPos(state.controls.root, nullptr, suggested.left, suggested.top,
@@ -221,6 +229,98 @@ void accept_file_drops(window_state& state) {
     }
 }
 
+// A request to close the window: its close button, Alt+F4, the taskbar or Task Manager. During
+// an action it is kept, and the window closes once the action is over; a run of the tool ends
+// at once. Otherwise the window closes now. True when the request was kept.
+bool on_close_request(window_state& state) {
+    action_state& action = state.action;
+    if (!action.in_action) {
+        return false;
+    }
+    action.close_requested = true;
+    if (action.busy()) {
+        action.on_close_while_busy();
+    }
+    return true;
+}
+
+// A busy window shows the busy cursor, and a press on its close button is a request to close.
+LRESULT on_busy_set_cursor(window_state& state, LPARAM lparam) {
+    if (is_close_button_press(state.controls.root, lparam)) {
+        on_close_request(state);
+    }
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return TRUE;
+}
+
+// A wider window gives the entry column the extra width; rows stay at the top.
+void on_size(window_state& state, WPARAM kind) {
+    if (kind == SIZE_MINIMIZED || state.grid_size.width == 0) {
+        return;
+    }
+    try {
+        place_controls(state);
+    } catch (const std::exception& failure) {
+        // The controls keep their places; say why for a debugger.
+        OutputDebugStringW(to_utf16(failure.what()).c_str());
+    }
+}
+
+void on_destroy(window_state& state) {
+    state.drop.reset();
+    PostQuitMessage(0);
+}
+
+// Freed with the window once create_main_window has handed it over; before that (a window that
+// failed to be created) create_main_window still owns it.
+void on_nc_destroy(HWND root, window_state* state) {
+    SetWindowLongPtrW(root, GWLP_USERDATA, 0);
+    if (state->owned_by_window) {
+        const std::unique_ptr<window_state> owner(state);
+    }
+}
+
+LRESULT handle(HWND root, window_state& state, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (const UINT created = taskbar_button_created_message(); created != 0 && message == created) {
+        state.taskbar.on_button_created(root);
+        return 0;
+    }
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wparam) == BN_CLICKED && lparam != 0) {
+            on_command(state, LOWORD(wparam));
+        }
+        return 0;
+    case WM_ACTIVATE:
+        on_activate(state, LOWORD(wparam) != WA_INACTIVE);
+        return 0;
+    case WM_SETCURSOR:
+        return state.action.busy() ? on_busy_set_cursor(state, lparam)
+                                   : DefWindowProcW(root, message, wparam, lparam);
+    case WM_CLOSE:
+        return on_close_request(state) ? 0 : DefWindowProcW(root, message, wparam, lparam);
+    case WM_SYSCOMMAND:
+        // The system would not close a window that is disabled during a run.
+        return (wparam & 0xFFF0) == SC_CLOSE && on_close_request(state)
+                   ? 0
+                   : DefWindowProcW(root, message, wparam, lparam);
+    case WM_GETMINMAXINFO:
+        on_get_min_max_info(state, *reinterpret_cast<MINMAXINFO*>(lparam));
+        return 0;
+    case WM_SIZE:
+        on_size(state, wparam);
+        return 0;
+    case WM_DPICHANGED:
+        on_dpi_changed(state, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        return 0;
+    case WM_DESTROY:
+        on_destroy(state);
+        return 0;
+    default:
+        return DefWindowProcW(root, message, wparam, lparam);
+    }
+}
+
 LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* state = static_cast<window_state*>(
@@ -233,84 +333,11 @@ LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM l
     if (state == nullptr) {
         return DefWindowProcW(root, message, wparam, lparam);
     }
-    if (const UINT created = taskbar_button_created_message(); created != 0 && message == created) {
-        state->taskbar.on_button_created(root);
+    if (message == WM_NCDESTROY) {
+        on_nc_destroy(root, state);
         return 0;
     }
-    switch (message) {
-    case WM_COMMAND:
-        if (HIWORD(wparam) == BN_CLICKED && lparam != 0) {
-            on_command(*state, LOWORD(wparam));
-        }
-        return 0;
-    case WM_ACTIVATE:
-        on_activate(*state, LOWORD(wparam) != WA_INACTIVE);
-        return 0;
-    case WM_SETCURSOR:
-        if (is_busy(root)) {
-            if (is_close_button_press(root, lparam)) {
-                request_close(root);
-            }
-            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-            return TRUE;
-        }
-        break;
-    case WM_CLOSE:
-        // The close button, Alt+F4, the taskbar or Task Manager. During an action the request
-        // is kept: a run of the tool ends at once, and the window closes once the action is
-        // over; otherwise the window closes now.
-        if (state->in_action) {
-            request_close(root);
-            return 0;
-        }
-        break;
-    case WM_SYSCOMMAND:
-        // The system would not close a window that is disabled during a run.
-        if ((wparam & 0xFFF0) == SC_CLOSE && state->in_action) {
-            request_close(root);
-            return 0;
-        }
-        break;
-    case WM_GETMINMAXINFO:
-        on_get_min_max_info(*state, *reinterpret_cast<MINMAXINFO*>(lparam));
-        return 0;
-    case WM_SIZE:
-        // A wider window gives the entry column the extra width; rows stay at the top.
-        if (wparam != SIZE_MINIMIZED && state->grid_size.width != 0) {
-            try {
-                place_controls(*state);
-            } catch (const std::exception& failure) {
-                // The controls keep their places; say why for a debugger.
-                OutputDebugStringW(to_utf16(failure.what()).c_str());
-            }
-        }
-        return 0;
-    case WM_DPICHANGED:
-        try {
-            on_dpi_changed(*state, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
-        } catch (const std::exception& failure) {
-            // The window keeps its old font and places; say why for a debugger.
-            OutputDebugStringW(to_utf16(failure.what()).c_str());
-        }
-        return 0;
-    case WM_DESTROY:
-        state->drop.reset();
-        PostQuitMessage(0);
-        return 0;
-    case WM_NCDESTROY: {
-        // Freed with the window once create_main_window has handed it over; before that (a
-        // window that failed to be created) create_main_window still owns it.
-        SetWindowLongPtrW(root, GWLP_USERDATA, 0);
-        forget_close_request(root);
-        if (state->owned_by_window) {
-            const std::unique_ptr<window_state> owner(state);
-        }
-        return 0;
-    }
-    default:
-        break;
-    }
-    return DefWindowProcW(root, message, wparam, lparam);
+    return handle(root, *state, message, wparam, lparam);
 }
 
 void register_window_class(HINSTANCE instance) {
@@ -385,6 +412,11 @@ main_window_controls controls_of(HWND root) {
 taskbar_progress* taskbar_progress_of(HWND root) {
     window_state* state = state_of(root);
     return state != nullptr ? &state->taskbar : nullptr;
+}
+
+action_state* action_state_of(HWND root) {
+    window_state* state = state_of(root);
+    return state != nullptr ? &state->action : nullptr;
 }
 
 int run_message_loop(HWND root) {

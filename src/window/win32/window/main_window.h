@@ -7,7 +7,8 @@
 
 namespace exe_packer::win32 {
 class taskbar_progress;
-}
+struct action_state;
+} // namespace exe_packer::win32
 
 namespace exe_packer::win32 {
 
@@ -57,6 +58,9 @@ main_window_controls controls_of(HWND root);
 
 // The progress on the taskbar button of a window made by create_main_window.
 taskbar_progress* taskbar_progress_of(HWND root);
+
+// The action a window made by create_main_window runs now, if any.
+action_state* action_state_of(HWND root);
 
 // Runs the event loop until root has been closed; returns the quit code.
 int run_message_loop(HWND root);

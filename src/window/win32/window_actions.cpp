@@ -1,11 +1,9 @@
-#include "window/window_actions.h"
+#include "window_actions.h"
 
 #include "boxes/message_boxes.h"
 #include "packaging/outcome.h"
-#include "packaging/start_packing.h"
 #include "packaging/system_error.h"
 #include "packaging/window_layout.h"
-#include "packing_window_host.h"
 #include "platform/text_conversion.h"
 #include "window/path_field.h"
 #include "window/path_picker.h"
@@ -15,15 +13,6 @@
 namespace exe_packer::win32 {
 namespace {
 
-// The plainest box there is, for when the program's own way of showing a box has failed.
-void show_plainest_box(HWND root, const box& error) {
-    const std::wstring title = to_utf16(error.title);
-    const std::wstring message = to_utf16(error.message);
-    if (MessageBoxW(root, message.c_str(), title.c_str(), MB_ICONERROR | MB_OK) == 0) {
-        OutputDebugStringW(message.c_str());
-    }
-}
-
 // A failure the user is told of in the error box: 发生错误： and its description.
 void show_error_box(HWND root, std::string_view description) {
     const box error = unexpected_error_box(description);
@@ -31,7 +20,7 @@ void show_error_box(HWND root, std::string_view description) {
         show_box(root, error.kind, error.title, error.message);
     } catch (const std::exception& failure) {
         OutputDebugStringW(to_utf16(failure.what()).c_str());
-        show_plainest_box(root, error);
+        show_plainest_box(root, error.title, error.message);
     }
 }
 
@@ -65,16 +54,6 @@ void select_icon_file(const main_window_controls& controls) {
 
 void select_output_dir(const main_window_controls& controls) {
     select_path(controls, controls.output_dir_path, layout::path_rows[2]);
-}
-
-void start_packing(const main_window_controls& controls) {
-    packing_window_host host(controls);
-    try {
-        exe_packer::start_packing(host);
-    } catch (const std::exception& failure) {
-        // Even the error box failed; one more try with the plainest box there is.
-        show_plainest_box(controls.root, unexpected_error_box(failure.what()));
-    }
 }
 
 } // namespace exe_packer::win32

@@ -1,4 +1,4 @@
-// What the buttons of the main window do.
+// What the browse buttons of the main window do.
 #pragma once
 
 #include "window/main_window.h"
@@ -11,8 +11,5 @@ namespace exe_packer::win32 {
 void select_py_file(const main_window_controls& controls);
 void select_icon_file(const main_window_controls& controls);
 void select_output_dir(const main_window_controls& controls);
-
-// The start button: the packing flow of the core, run against this window.
-void start_packing(const main_window_controls& controls);
 
 } // namespace exe_packer::win32
