@@ -3,12 +3,18 @@
 // hands the window to the packing flow.
 #pragma once
 
-#include <QWidget>
+#include "packaging/window_layout.h"
+#include "window/path_row_widgets.h"
 
-class QLineEdit;
+#include <QWidget>
+#include <array>
+#include <cstddef>
+
+class QPushButton;
 
 namespace exe_packer::qt {
 
+class grid_layout;
 class status_line;
 
 class main_window final : public QWidget {
@@ -18,15 +24,19 @@ public:
     main_window();
 
 private:
+    void make_path_row(grid_layout& grid, std::size_t row);
+    void make_start_button(grid_layout& grid);
+
     void select_py_file();
     void select_icon_file();
     void select_output_dir();
+    // The picker of the row; the path chosen replaces the row's field's text.
+    void select_path(std::size_t row);
     void start_packing();
 
     // Owned by the window as its children.
-    QLineEdit* py_file_path_ = nullptr;
-    QLineEdit* icon_file_path_ = nullptr;
-    QLineEdit* output_dir_path_ = nullptr;
+    std::array<path_row_widgets, layout::path_rows.size()> rows_{};
+    QPushButton* start_button_ = nullptr;
     status_line* status_ = nullptr;
 };
 
