@@ -165,10 +165,12 @@ private:
 
 std::vector<HWND> all_controls() {
     const auto& w = window();
-    return {w.py_file_label,       w.py_file_path,    w.select_py_file_button,
-            w.icon_file_label,     w.icon_file_path,  w.select_icon_file_button,
-            w.output_dir_label,    w.output_dir_path, w.select_output_dir_button,
-            w.start_packing_button};
+    std::vector<HWND> controls;
+    for (const path_row_controls& row : w.path_rows) {
+        controls.insert(controls.end(), {row.label, row.path, row.browse});
+    }
+    controls.push_back(w.start_packing_button);
+    return controls;
 }
 
 // However small it is asked to be, the window keeps room for its whole grid: no control is cut
@@ -219,7 +221,7 @@ TEST(window_manners, is_never_smaller_than_its_grid) {
         // the window stops where it says its least size is.
         const UINT dpi = dpi_of(window().root);
         if (c.narrower) {
-            EXPECT_EQ(place_of(window().select_py_file_button).right +
+            EXPECT_EQ(place_of(window().path_rows[0].browse).right +
                           scale_for_dpi(layout::browse_padding.horizontal, dpi),
                       client.right);
         }
@@ -242,7 +244,7 @@ TEST(window_manners, is_never_smaller_than_its_grid) {
 TEST(window_manners, widening_stretches_the_entries_and_rows_stay_at_the_top) {
     const window_size_kept kept;
     const auto& w = window();
-    const auto rows = path_rows_of(w);
+    const auto& rows = w.path_rows;
     std::array<RECT, 3> label{}, entry{}, browse{};
     for (std::size_t row = 0; row < rows.size(); ++row) {
         label[row] = place_of(rows[row].label);
@@ -269,7 +271,7 @@ TEST(window_manners, widening_stretches_the_entries_and_rows_stay_at_the_top) {
     const RECT wide_start = place_of(w.start_packing_button);
     EXPECT_EQ(width_of(wide_start), width_of(start));
     EXPECT_EQ(wide_start.top, start.top);
-    const RECT wide_entry = place_of(w.icon_file_path);
+    const RECT wide_entry = place_of(w.path_rows[1].path);
     const LONG start_centre = (wide_start.left + wide_start.right) / 2;
     const LONG entry_centre = (wide_entry.left + wide_entry.right) / 2;
     EXPECT_LE(std::abs(start_centre - entry_centre), 1) << "the start button is off centre";
@@ -307,7 +309,7 @@ TEST(window_manners, enter_on_the_focused_start_button_presses_it) {
     const program_process program;
     const HWND root = program.root();
     SetForegroundWindow(root);
-    ASSERT_TRUE(focus_comes_to(root, program.control(py_file_path_id)));
+    ASSERT_TRUE(focus_comes_to(root, program.control(path_field_id(0))));
     for (int tab = 0; tab < 6; ++tab) {
         press_key(VK_TAB);
     }

@@ -68,30 +68,30 @@ void main_window::make_path_row(grid_layout& grid, std::size_t row) {
         &main_window::select_py_file, &main_window::select_icon_file,
         &main_window::select_output_dir};
     const int grid_row = static_cast<int>(row);
-    path_row_widgets& made = rows_[row];
 
-    made.label = new QLabel(from_utf8(layout::path_rows[row].label), this);
-    grid.place(made.label, grid_row, 0, layout::label_padding);
+    auto* label = new QLabel(from_utf8(layout::path_rows[row].label), this);
+    grid.place(label, grid_row, 0, layout::label_padding);
 
-    made.field = new path_field(this);
-    made.field->setObjectName(QString::fromLatin1(row_object_names[row].entry));
-    made.label->setBuddy(made.field);
-    grid.place(made.field, grid_row, 1, layout::entry_padding);
+    auto* field = new path_field(this);
+    field->setObjectName(QString::fromLatin1(row_object_names[row].entry));
+    label->setBuddy(field);
+    grid.place(field, grid_row, 1, layout::entry_padding);
 
-    made.browse = new QPushButton(from_utf8(text::browse_button), this);
-    made.browse->setObjectName(QString::fromLatin1(row_object_names[row].browse));
-    grid.place(made.browse, grid_row, 2, layout::browse_padding);
-    new enter_presses_button(*made.browse);
-    connect(made.browse, &QPushButton::clicked, this, browse_actions[row]);
+    auto* browse = new QPushButton(from_utf8(text::browse_button), this);
+    browse->setObjectName(QString::fromLatin1(row_object_names[row].browse));
+    grid.place(browse, grid_row, 2, layout::browse_padding);
+    new enter_presses_button(*browse);
+    connect(browse, &QPushButton::clicked, this, browse_actions[row]);
+    rows_[row] = {label, field, browse};
 }
 
 void main_window::make_start_button(grid_layout& grid) {
-    start_button_ = new QPushButton(from_utf8(text::start_button), this);
-    start_button_->setObjectName(QStringLiteral("start_button"));
-    grid.place(start_button_, layout::start_button_row, layout::start_button_column,
-               layout::start_padding);
-    connect(start_button_, &QPushButton::clicked, this, &main_window::start_packing);
-    new enter_presses_button(*start_button_);
+    auto* start = new QPushButton(from_utf8(text::start_button), this);
+    start->setObjectName(QStringLiteral("start_button"));
+    grid.place(start, layout::start_button_row, layout::start_button_column, layout::start_padding);
+    connect(start, &QPushButton::clicked, this, &main_window::start_packing);
+    new enter_presses_button(*start);
+    start_button_ = start;
 }
 
 void main_window::select_py_file() {
