@@ -3,7 +3,7 @@
 
 #include "packaging/packing_host.h"
 #include "packaging/window_layout.h"
-#include "window/path_row_widgets.h"
+#include "window/main_window.h"
 
 #include <array>
 

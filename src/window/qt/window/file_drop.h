@@ -6,7 +6,7 @@
 #pragma once
 
 #include "packaging/window_layout.h"
-#include "window/path_row_widgets.h"
+#include "window/main_window.h"
 
 #include <QObject>
 #include <array>

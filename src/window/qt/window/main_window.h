@@ -4,18 +4,26 @@
 #pragma once
 
 #include "packaging/window_layout.h"
-#include "window/path_row_widgets.h"
 
 #include <QWidget>
 #include <array>
 #include <cstddef>
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace exe_packer::qt {
 
 class grid_layout;
 class status_line;
+
+// One path row of the grid, from left to right; the window owns the widgets as its children.
+struct path_row_widgets {
+    QLabel* label = nullptr;
+    QLineEdit* field = nullptr; // its text is the row's path value
+    QPushButton* browse = nullptr;
+};
 
 class main_window final : public QWidget {
     Q_OBJECT
@@ -34,7 +42,7 @@ private:
     void select_path(std::size_t row);
     void start_packing();
 
-    // Owned by the window as its children.
+    // Top to bottom, in the order of layout::path_rows; owned by the window as its children.
     std::array<path_row_widgets, layout::path_rows.size()> rows_{};
     QPushButton* start_button_ = nullptr;
     status_line* status_ = nullptr;
