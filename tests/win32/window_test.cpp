@@ -229,6 +229,23 @@ TEST(main_window, tab_order_is_creation_order_and_labels_name_their_fields) {
     }
 }
 
+// Other programs (and these tests, from another process) find the controls by their ids, as in
+// a dialog: a row's field and browse button by the row, top to bottom.
+TEST(main_window, each_control_has_its_id) {
+    const auto& w = window();
+    constexpr std::array<int, 3> field_ids{100, 101, 102};
+    constexpr std::array<int, 3> browse_ids{110, 111, 112};
+    for (std::size_t row = 0; row < w.path_rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(GetDlgCtrlID(w.path_rows[row].path), field_ids.at(row));
+        EXPECT_EQ(GetDlgCtrlID(w.path_rows[row].browse), browse_ids.at(row));
+        EXPECT_EQ(GetDlgItem(w.root, path_field_id(row)), w.path_rows[row].path);
+        EXPECT_EQ(GetDlgItem(w.root, browse_button_id(row)), w.path_rows[row].browse);
+    }
+    EXPECT_EQ(GetDlgCtrlID(w.start_packing_button), 120);
+    EXPECT_EQ(GetDlgCtrlID(w.status_line), 130);
+}
+
 TEST(main_window, follows_a_change_of_dpi) {
     const auto& w = window();
     const UINT before = dpi_of(w.root);
