@@ -109,9 +109,11 @@ protected:
     }
 
     static std::array<std::wstring, 3> fields() {
-        const auto& w = window();
-        return {text_of(w.path_rows[0].path), text_of(w.path_rows[1].path),
-                text_of(w.path_rows[2].path)};
+        std::array<std::wstring, 3> texts;
+        for (std::size_t row = 0; row < texts.size(); ++row) {
+            texts[row] = text_of(window().path_rows.at(row).path);
+        }
+        return texts;
     }
 
     // x_peer's arguments for a drag over path, dropping files at its end.
@@ -245,13 +247,7 @@ TEST_F(dropping, is_refused_while_the_tool_runs) {
     const auto result = scratch_.path() / L"busy-drop";
     tool_.put_first_on_search_path();
     stand_in::set(L"STAND_IN_WAIT_FOR", release.wstring());
-    fill_all(L"");
-    const std::wstring script_text = L"app.py";
-    const std::wstring output_text = L"dist";
-    SendMessageW(window().path_rows[0].path, WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(script_text.c_str()));
-    SendMessageW(window().path_rows[2].path, WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(output_text.c_str()));
+    fill_fields({L"app.py", L"", L"dist"});
 
     bool peer_started = false;
     bool peer_answered = false;
@@ -268,7 +264,7 @@ TEST_F(dropping, is_refused_while_the_tool_runs) {
     EXPECT_EQ(read_file(result).value_or(""), refused + refused + left);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, to_utf16(text::success_message));
-    EXPECT_EQ(fields(), (std::array<std::wstring, 3>{script_text, L"", output_text}));
+    EXPECT_EQ(fields(), (std::array<std::wstring, 3>{L"app.py", L"", L"dist"}));
 
     // Taken again once the run is over.
     EXPECT_EQ(x_drop({centre_of(window().path_rows[1].path)}, {icon_}), accepted + dropped);
@@ -310,13 +306,7 @@ protected:
             !pump_until_exists(ready)) {
             return "the watcher did not start";
         }
-        fill_all(L"");
-        const std::wstring script_text = L"app.py";
-        const std::wstring output_text = L"dist";
-        SendMessageW(window().path_rows[0].path, WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(script_text.c_str()));
-        SendMessageW(window().path_rows[2].path, WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(output_text.c_str()));
+        fill_fields({L"app.py", L"", L"dist"});
         std::vector<seen_box> boxes;
         bool reported = false;
         HWND foreground_at_end = nullptr;

@@ -1,5 +1,6 @@
 // The main window's manners on the desktop: its own icon at the sizes its DPI asks for, never
 // smaller than its grid, and a wider window giving the entry column the extra width.
+#include "control_places.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
 #include "platform/dpi_metrics.h"
@@ -18,13 +19,6 @@
 
 namespace exe_packer::win32::testing {
 namespace {
-
-RECT place_of(HWND control) {
-    RECT bounds{};
-    GetWindowRect(control, &bounds);
-    MapWindowPoints(nullptr, window().root, reinterpret_cast<POINT*>(&bounds), 2);
-    return bounds;
-}
 
 int width_of(const RECT& r) {
     return r.right - r.left;
@@ -244,21 +238,16 @@ TEST(window_manners, is_never_smaller_than_its_grid) {
 TEST(window_manners, widening_stretches_the_entries_and_rows_stay_at_the_top) {
     const window_size_kept kept;
     const auto& w = window();
-    const auto& rows = w.path_rows;
-    std::array<RECT, 3> label{}, entry{}, browse{};
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        label[row] = place_of(rows[row].label);
-        entry[row] = place_of(rows[row].path);
-        browse[row] = place_of(rows[row].browse);
-    }
+    const auto [label, entry, browse] = places_of_rows();
     const RECT start = place_of(w.start_packing_button);
     const int extra = scale_for_dpi(200, dpi_of(w.root));
     window_size_kept::resize(width_of(kept.bounds()) + extra, height_of(kept.bounds()) + extra / 2);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
+    const row_places wide = places_of_rows();
+    for (std::size_t row = 0; row < label.size(); ++row) {
         SCOPED_TRACE(row);
-        const RECT wide_label = place_of(rows[row].label);
-        const RECT wide_entry = place_of(rows[row].path);
-        const RECT wide_browse = place_of(rows[row].browse);
+        const RECT& wide_label = wide.label[row];
+        const RECT& wide_entry = wide.entry[row];
+        const RECT& wide_browse = wide.browse[row];
         EXPECT_TRUE(EqualRect(&wide_label, &label[row])) << "a label moved or grew";
         EXPECT_EQ(wide_entry.left, entry[row].left);
         EXPECT_EQ(width_of(wide_entry), width_of(entry[row]) + extra);

@@ -1,4 +1,5 @@
 // The main window as it stands after start-up: title, size, texts, grid and tab order.
+#include "control_places.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
 #include "platform/dpi_metrics.h"
@@ -12,13 +13,6 @@
 
 namespace exe_packer::win32::testing {
 namespace {
-
-RECT place_of(HWND control) {
-    RECT bounds{};
-    GetWindowRect(control, &bounds);
-    MapWindowPoints(nullptr, window().root, reinterpret_cast<POINT*>(&bounds), 2);
-    return bounds;
-}
 
 int px(int value) {
     return scale_for_dpi(value, dpi_of(window().root));
@@ -63,10 +57,7 @@ TEST(main_window, opens_at_530_by_220_scaled_unless_its_grid_needs_more) {
     const auto& w = window();
     RECT client{};
     GetClientRect(w.root, &client);
-    std::array<RECT, 3> browse{};
-    for (std::size_t row = 0; row < browse.size(); ++row) {
-        browse[row] = place_of(w.path_rows.at(row).browse);
-    }
+    const std::array<RECT, 3> browse = places_of_rows().browse;
     const layout::extent wanted{px(layout::window_width), px(layout::window_height)};
     const layout::extent expected = layout::first_window_size(
         wanted, grid_need(browse, place_of(w.status_line), dpi_of(w.root)));
@@ -103,13 +94,7 @@ TEST(main_window, clips_nothing) {
 
 TEST(main_window, controls_sit_in_a_grid_with_padding_on_both_sides) {
     const auto& w = window();
-    const auto& rows = w.path_rows;
-    std::array<RECT, 3> label{}, entry{}, browse{};
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        label[row] = place_of(rows[row].label);
-        entry[row] = place_of(rows[row].path);
-        browse[row] = place_of(rows[row].browse);
-    }
+    const auto [label, entry, browse] = places_of_rows();
     const RECT start = place_of(w.start_packing_button);
 
     // Column 0 is as wide as its widest label and both paddings; labels hug its right edge.
