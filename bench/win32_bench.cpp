@@ -298,9 +298,10 @@ struct window_in_process {
         UpdateWindow(root);
         pump();
         controls = win32::controls_of(root);
-        SendMessageW(controls.py_file_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"app.py"));
-        SendMessageW(controls.icon_file_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        SendMessageW(controls.output_dir_path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"dist"));
+        SendMessageW(controls.path_rows[0].path, WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(L"app.py"));
+        SendMessageW(controls.path_rows[1].path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        SendMessageW(controls.path_rows[2].path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"dist"));
     }
     ~window_in_process() { DestroyWindow(root); }
     window_in_process(const window_in_process&) = delete;

@@ -3,16 +3,9 @@
 #include "window_layout.h"
 
 #include <algorithm>
-#include <array>
 
 namespace exe_packer {
 namespace {
-
-constexpr std::size_t py_file_row = 0;
-constexpr std::size_t icon_file_row = 1;
-constexpr std::size_t output_dir_row = 2;
-
-constexpr std::array<std::string_view, 2> script_extensions{".py", ".pyw"};
 
 constexpr char lower_ascii(char character) {
     return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
@@ -30,44 +23,41 @@ bool ends_with_any_case(std::string_view path, std::string_view suffix) {
         [](char left, char right) { return lower_ascii(left) == lower_ascii(right); });
 }
 
-// "*.ico" -> ".ico": the icon picker's own patterns are the list of icon extensions.
-bool has_icon_extension(std::string_view path) {
-    return std::any_of(
-        layout::icon_patterns.begin(), layout::icon_patterns.end(),
-        [path](std::string_view pattern) { return ends_with_any_case(path, pattern.substr(1)); });
+// Whether the row's picker would offer item: a directory picker any directory, a file picker
+// a file that one of its patterns names ("*.ico" -> ".ico").
+bool offers(const layout::path_row& row, const dropped_item& item) {
+    if (row.picker == layout::picker_kind::choose_directory) {
+        return item.is_directory;
+    }
+    if (item.is_directory || row.filter == nullptr) {
+        return false;
+    }
+    return std::any_of(row.filter->patterns.begin(), row.filter->patterns.end(),
+                       [&item](std::string_view pattern) {
+                           return ends_with_any_case(item.path, pattern.substr(1));
+                       });
 }
 
 } // namespace
 
 std::optional<std::size_t> row_for_item(const dropped_item& item) {
-    if (item.is_directory) {
-        return output_dir_row;
-    }
-    if (std::any_of(script_extensions.begin(), script_extensions.end(),
-                    [&item](std::string_view extension) {
-                        return ends_with_any_case(item.path, extension);
-                    })) {
-        return py_file_row;
-    }
-    if (has_icon_extension(item.path)) {
-        return icon_file_row;
+    for (std::size_t row = 0; row < layout::path_rows.size(); ++row) {
+        if (offers(layout::path_rows[row], item)) {
+            return row;
+        }
     }
     return std::nullopt;
 }
 
-std::optional<drop_target> route_drop(std::span<const dropped_item> items,
+std::optional<std::size_t> route_drop(std::span<const dropped_item> items,
                                       std::optional<std::size_t> onto_row) {
     if (items.empty() || items.front().path.empty()) {
         return std::nullopt;
     }
-    const dropped_item& first = items.front();
     if (onto_row && *onto_row < layout::path_rows.size()) {
-        return drop_target{*onto_row, 0};
+        return onto_row;
     }
-    if (const auto row = row_for_item(first)) {
-        return drop_target{*row, 0};
-    }
-    return std::nullopt;
+    return row_for_item(items.front());
 }
 
 } // namespace exe_packer

@@ -16,18 +16,12 @@ struct dropped_item {
     bool is_directory = false;
 };
 
-struct drop_target {
-    std::size_t row;  // index into layout::path_rows
-    std::size_t item; // the item whose path, exactly as the front end has it, becomes the
-                      // field's whole text
-
-    bool operator==(const drop_target&) const = default;
-};
-
-// The field that takes a drop of items, or nothing when the window refuses it. onto_row is the
-// row whose entry field lies under the pointer, if any. Of several items the first decides, and
-// the others are dropped. Nothing is trimmed or tested beyond the first item's name and kind.
-std::optional<drop_target> route_drop(std::span<const dropped_item> items,
+// The row (an index into layout::path_rows) whose field takes a drop of items, or nothing when
+// the window refuses it. onto_row is the row whose entry field lies under the pointer, if any.
+// Of several items the first decides: its path, exactly as the front end has it, becomes the
+// field's whole text, and the others are dropped. Nothing is trimmed or tested beyond the
+// first item's name and kind.
+std::optional<std::size_t> route_drop(std::span<const dropped_item> items,
                                       std::optional<std::size_t> onto_row);
 
 // The row whose picker offers item, beside the fields: a script (.py, .pyw), an icon image

@@ -2,10 +2,12 @@
 // cannot drift apart. Sizes are in device-independent pixels.
 #pragma once
 
+#include "packing_host.h"
 #include "texts.h"
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace exe_packer::layout {
@@ -85,17 +87,20 @@ inline constexpr file_filter icon_filter{text::icon_filter_name, icon_patterns};
 
 enum class picker_kind { open_file, choose_directory };
 
-// One row of path fields: what its label says and what its browse button opens.
+// One row of path fields: what its label says, what its browse button opens (and so what a
+// drop beside the fields puts into it), and which of the packing flow's values its field holds.
 struct path_row {
     std::string_view label;
     picker_kind picker;
-    const file_filter* filter; // null for the directory picker
+    const file_filter* filter;          // null for the directory picker
+    std::string packing_fields::*value; // fields.*value is the row's field's text
 };
 
+// Top to bottom. A front end holds its rows in this order and finds each by its index here.
 inline constexpr std::array<path_row, 3> path_rows{{
-    {text::py_file_label, picker_kind::open_file, &python_filter},
-    {text::icon_file_label, picker_kind::open_file, &icon_filter},
-    {text::output_dir_label, picker_kind::choose_directory, nullptr},
+    {text::py_file_label, picker_kind::open_file, &python_filter, &packing_fields::py_file},
+    {text::icon_file_label, picker_kind::open_file, &icon_filter, &packing_fields::icon_file},
+    {text::output_dir_label, picker_kind::choose_directory, nullptr, &packing_fields::output_dir},
 }};
 
 } // namespace exe_packer::layout

@@ -57,14 +57,8 @@ TEST(drop_beside_the_fields, goes_to_the_field_whose_picker_offers_the_item) {
     for (const auto& [path, is_directory, row] : beside_cases) {
         SCOPED_TRACE(path);
         const std::vector<dropped_item> items{{path, is_directory}};
-        const auto target = route_drop(items, std::nullopt);
         EXPECT_EQ(row_for_item(items.front()), row);
-        if (row) {
-            ASSERT_TRUE(target.has_value());
-            EXPECT_EQ(*target, (drop_target{*row, 0}));
-        } else {
-            EXPECT_FALSE(target.has_value());
-        }
+        EXPECT_EQ(route_drop(items, std::nullopt), row);
     }
 }
 
@@ -73,29 +67,33 @@ TEST(drop_onto_a_field, fills_that_field_with_the_item_whatever_it_is) {
         for (const auto& [path, is_directory, ignored] : beside_cases) {
             SCOPED_TRACE(testing::Message() << row << " " << path);
             const std::vector<dropped_item> items{{path, is_directory}};
-            EXPECT_EQ(route_drop(items, row), (drop_target{row, 0}));
+            EXPECT_EQ(route_drop(items, row), row);
         }
     }
     // Nothing is trimmed: a name that ends in a space is no script beside the fields, but
     // the field it is dropped onto takes it.
     const std::vector<dropped_item> odd{{" -h.py ", false}};
     EXPECT_FALSE(route_drop(odd, std::nullopt).has_value());
-    EXPECT_EQ(route_drop(odd, icon), (drop_target{icon, 0}));
+    EXPECT_EQ(route_drop(odd, icon), icon);
+    // A row past the last is no field: the drop goes where it would beside the fields.
+    const std::vector<dropped_item> script_item{{"/a/app.py", false}};
+    EXPECT_EQ(route_drop(script_item, std::size_t{3}), script);
+    EXPECT_FALSE(route_drop(odd, std::size_t{3}).has_value());
 }
 
 TEST(drop_of_several_items, is_decided_by_the_first) {
     const std::vector<dropped_item> script_first{
         {"/a/app.py", false}, {"/a/logo.ico", false}, {"/a/out", true}};
-    EXPECT_EQ(route_drop(script_first, std::nullopt), (drop_target{script, 0}));
-    EXPECT_EQ(route_drop(script_first, output), (drop_target{output, 0}));
+    EXPECT_EQ(route_drop(script_first, std::nullopt), script);
+    EXPECT_EQ(route_drop(script_first, output), output);
 
     const std::vector<dropped_item> folder_first{{"/a/out", true}, {"/a/app.py", false}};
-    EXPECT_EQ(route_drop(folder_first, std::nullopt), (drop_target{output, 0}));
+    EXPECT_EQ(route_drop(folder_first, std::nullopt), output);
 
     // A refused first item is not made up for by an accepted second one.
     const std::vector<dropped_item> text_first{{"/a/notes.txt", false}, {"/a/app.py", false}};
     EXPECT_FALSE(route_drop(text_first, std::nullopt).has_value());
-    EXPECT_EQ(route_drop(text_first, script), (drop_target{script, 0}));
+    EXPECT_EQ(route_drop(text_first, script), script);
 }
 
 TEST(drop_of_nothing, is_refused_everywhere) {

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <array>
 #include <functional>
 #include <langinfo.h>
 #include <memory>
@@ -352,13 +353,17 @@ private Q_SLOTS:
         tool_->set("STAND_IN_SLEEP_MS", "120000");
         tool_->report_pids();
         QWidget root;
-        const QLineEdit py_file(QStringLiteral("a.py"), &root);
-        const QLineEdit icon_file(&root);
-        const QLineEdit output_dir(QStringLiteral("out"), &root);
+        QLineEdit py_file(QStringLiteral("a.py"), &root);
+        QLineEdit icon_file(&root);
+        QLineEdit output_dir(QStringLiteral("out"), &root);
+        const std::array<exe_packer::qt::path_row_widgets, 3> rows{
+            {{nullptr, &py_file, nullptr},
+             {nullptr, &icon_file, nullptr},
+             {nullptr, &output_dir, nullptr}}};
         exe_packer::qt::status_line status(&root, 200);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        exe_packer::qt::packing_window_host window(root, py_file, icon_file, output_dir, status);
+        exe_packer::qt::packing_window_host window(root, rows, status);
         watching_host host(window);
 
         stand_in_pids pids;

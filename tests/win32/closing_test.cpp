@@ -104,11 +104,11 @@ protected:
     // Fills the program's fields, presses its start button and waits until the stand-in and its
     // helper both run.
     std::optional<tool_processes> start_run(const program_process& program) {
-        SendMessageW(program.control(py_file_path_id), WM_SETTEXT, 0,
+        SendMessageW(program.control(path_field_id(0)), WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(L"app.py"));
-        SendMessageW(program.control(icon_file_path_id), WM_SETTEXT, 0,
+        SendMessageW(program.control(path_field_id(1)), WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(L""));
-        SendMessageW(program.control(output_dir_path_id), WM_SETTEXT, 0,
+        SendMessageW(program.control(path_field_id(2)), WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(L"dist"));
         SetForegroundWindow(program.root());
         PostMessageW(program.control(start_packing_id), BM_CLICK, 0, 0);
@@ -184,9 +184,9 @@ TEST_F(closing, the_window_during_a_run_ends_the_tool_and_the_program_without_a_
 TEST_F(closing, the_window_with_its_result_box_open_ends_the_program_once_the_box_is_closed) {
     stand_in::clear_settings(); // a run that ends at once, with success
     const program_process program;
-    SendMessageW(program.control(py_file_path_id), WM_SETTEXT, 0,
+    SendMessageW(program.control(path_field_id(0)), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(L"app.py"));
-    SendMessageW(program.control(output_dir_path_id), WM_SETTEXT, 0,
+    SendMessageW(program.control(path_field_id(2)), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(L"dist"));
     PostMessageW(program.control(start_packing_id), BM_CLICK, 0, 0);
     // A box of another process: no event tells when it is up.

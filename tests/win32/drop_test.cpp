@@ -103,14 +103,17 @@ protected:
     void TearDown() override { fill_all(L""); }
 
     static void fill_all(const std::wstring& text) {
-        for (const path_row_controls& row : path_rows_of(window())) {
+        for (const path_row_controls& row : window().path_rows) {
             SendMessageW(row.path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         }
     }
 
     static std::array<std::wstring, 3> fields() {
-        const auto& w = window();
-        return {text_of(w.py_file_path), text_of(w.icon_file_path), text_of(w.output_dir_path)};
+        std::array<std::wstring, 3> texts;
+        for (std::size_t row = 0; row < texts.size(); ++row) {
+            texts[row] = text_of(window().path_rows.at(row).path);
+        }
+        return texts;
     }
 
     // x_peer's arguments for a drag over path, dropping files at its end.
@@ -178,10 +181,10 @@ struct drop_case {
 POINT place_of(const std::string& place) {
     const auto& controls = window();
     if (place == "label") {
-        return centre_of(controls.py_file_label);
+        return centre_of(controls.path_rows[0].label);
     }
     if (place == "browse") {
-        return centre_of(controls.select_icon_file_button);
+        return centre_of(controls.path_rows[1].browse);
     }
     if (place == "start") {
         return centre_of(controls.start_packing_button);
@@ -189,7 +192,7 @@ POINT place_of(const std::string& place) {
     if (place == "empty") {
         return empty_corner();
     }
-    return centre_of(path_rows_of(controls).at(static_cast<std::size_t>(place.back() - '0')).path);
+    return centre_of(controls.path_rows.at(static_cast<std::size_t>(place.back() - '0')).path);
 }
 
 TEST_F(dropping, goes_beside_the_fields_by_kind_and_onto_a_field_into_it) {
@@ -221,20 +224,21 @@ TEST_F(dropping, goes_beside_the_fields_by_kind_and_onto_a_field_into_it) {
 
 TEST_F(dropping, of_several_files_the_first_decides) {
     const auto& controls = window();
-    EXPECT_EQ(x_drop({centre_of(controls.icon_file_label)}, {text_, script_}), refused + left);
+    EXPECT_EQ(x_drop({centre_of(controls.path_rows[1].label)}, {text_, script_}), refused + left);
     EXPECT_EQ(fields(), (std::array<std::wstring, 3>{typed, typed, typed}));
 
     // Over a label first (accepted), then to the start button: the answer follows the pointer.
     EXPECT_EQ(
-        x_drop({centre_of(controls.output_dir_label), centre_of(controls.start_packing_button)},
+        x_drop({centre_of(controls.path_rows[2].label), centre_of(controls.start_packing_button)},
                {folder_, script_, icon_}),
         accepted + accepted + dropped);
     EXPECT_EQ(fields(), (std::array<std::wstring, 3>{typed, typed, folder_.wstring()}));
 
     // From refused beside the fields to accepted over one.
-    EXPECT_EQ(x_drop({centre_of(controls.py_file_label), centre_of(controls.py_file_path)},
-                     {text_, script_}),
-              refused + accepted + dropped);
+    EXPECT_EQ(
+        x_drop({centre_of(controls.path_rows[0].label), centre_of(controls.path_rows[0].path)},
+               {text_, script_}),
+        refused + accepted + dropped);
     EXPECT_EQ(fields(), (std::array<std::wstring, 3>{text_.wstring(), typed, folder_.wstring()}));
 }
 
@@ -243,21 +247,15 @@ TEST_F(dropping, is_refused_while_the_tool_runs) {
     const auto result = scratch_.path() / L"busy-drop";
     tool_.put_first_on_search_path();
     stand_in::set(L"STAND_IN_WAIT_FOR", release.wstring());
-    fill_all(L"");
-    const std::wstring script_text = L"app.py";
-    const std::wstring output_text = L"dist";
-    SendMessageW(window().py_file_path, WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(script_text.c_str()));
-    SendMessageW(window().output_dir_path, WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(output_text.c_str()));
+    fill_fields({L"app.py", L"", L"dist"});
 
     bool peer_started = false;
     bool peer_answered = false;
     std::vector<seen_box> boxes;
     press(window().start_packing_button, {read_box(boxes)}, [&] {
-        peer_started = start_x_peer(
-            drop_arguments({centre_of(window().py_file_label), centre_of(window().icon_file_path)},
-                           {script_}, result));
+        peer_started = start_x_peer(drop_arguments(
+            {centre_of(window().path_rows[0].label), centre_of(window().path_rows[1].path)},
+            {script_}, result));
         peer_answered = peer_started && wait_until_exists(result);
         write_file(release, "");
     });
@@ -266,11 +264,11 @@ TEST_F(dropping, is_refused_while_the_tool_runs) {
     EXPECT_EQ(read_file(result).value_or(""), refused + refused + left);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, to_utf16(text::success_message));
-    EXPECT_EQ(fields(), (std::array<std::wstring, 3>{script_text, L"", output_text}));
+    EXPECT_EQ(fields(), (std::array<std::wstring, 3>{L"app.py", L"", L"dist"}));
 
     // Taken again once the run is over.
-    EXPECT_EQ(x_drop({centre_of(window().icon_file_path)}, {icon_}), accepted + dropped);
-    EXPECT_EQ(text_of(window().icon_file_path), icon_.wstring());
+    EXPECT_EQ(x_drop({centre_of(window().path_rows[1].path)}, {icon_}), accepted + dropped);
+    EXPECT_EQ(text_of(window().path_rows[1].path), icon_.wstring());
 }
 
 // Another top-level window of this program, which takes the foreground when asked to.
@@ -308,13 +306,7 @@ protected:
             !pump_until_exists(ready)) {
             return "the watcher did not start";
         }
-        fill_all(L"");
-        const std::wstring script_text = L"app.py";
-        const std::wstring output_text = L"dist";
-        SendMessageW(window().py_file_path, WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(script_text.c_str()));
-        SendMessageW(window().output_dir_path, WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(output_text.c_str()));
+        fill_fields({L"app.py", L"", L"dist"});
         std::vector<seen_box> boxes;
         bool reported = false;
         HWND foreground_at_end = nullptr;

@@ -240,10 +240,10 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
         PostMessageW(controls.start_packing_button, BM_CLICK, 0, 0);
         PostMessageW(controls.start_packing_button, WM_KEYDOWN, VK_SPACE, 0);
         PostMessageW(controls.start_packing_button, WM_KEYUP, VK_SPACE, 0xC0000001);
-        PostMessageW(controls.py_file_path, WM_CHAR, L'x', 1);
+        PostMessageW(controls.path_rows[0].path, WM_CHAR, L'x', 1);
         // Keys that close or dismiss elsewhere: Escape, Enter, and F4 without Alt.
-        PostMessageW(controls.py_file_path, WM_KEYDOWN, VK_ESCAPE, 1);
-        PostMessageW(controls.py_file_path, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(controls.path_rows[0].path, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(controls.path_rows[0].path, WM_KEYDOWN, VK_RETURN, 1);
         PostMessageW(controls.start_packing_button, WM_SYSKEYDOWN, VK_F4, 1);
         // A click on the disabled window away from its close button, as the system reports it.
         RECT start{};
@@ -258,8 +258,8 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
         }
         painted = paints > before && !IsWindowEnabled(controls.root);
         // The pointer over the window shows the busy cursor.
-        SendMessageW(controls.py_file_path, WM_SETCURSOR,
-                     reinterpret_cast<WPARAM>(controls.py_file_path),
+        SendMessageW(controls.path_rows[0].path, WM_SETCURSOR,
+                     reinterpret_cast<WPARAM>(controls.path_rows[0].path),
                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         CURSORINFO cursor{};
         cursor.cbSize = sizeof(cursor);

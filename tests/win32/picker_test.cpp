@@ -81,7 +81,7 @@ modal_handler drive_picker(picker_visit& visit) {
 class pickers : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const path_row_controls& row : path_rows_of(window())) {
+        for (const path_row_controls& row : window().path_rows) {
             SendMessageW(row.path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
         }
     }
@@ -106,7 +106,7 @@ TEST_F(pickers, each_row_stores_the_chosen_path_over_whatever_was_typed) {
         {1, icon, {to_utf16(text::icon_filter_name)}},
         {2, output, {}},
     };
-    const auto rows = path_rows_of(window());
+    const auto& rows = window().path_rows;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         const HWND entry = rows.at(c.row).path;
@@ -127,7 +127,7 @@ TEST_F(pickers, each_row_stores_the_chosen_path_over_whatever_was_typed) {
 TEST_F(pickers, cancelling_keeps_the_fields_text) {
     const std::array<std::wstring, 3> before{L"C:\\before\\path", L"  \u56FE\u6807 typed.ico ",
                                              L"-out"};
-    const auto rows = path_rows_of(window());
+    const auto& rows = window().path_rows;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
         const HWND entry = rows[row].path;
@@ -185,7 +185,7 @@ private:
 // A picker that cannot be made says why in the error box, in the system's words, and the field
 // keeps what it held.
 TEST_F(pickers, a_picker_that_cannot_open_shows_the_error_box_and_keeps_the_fields_text) {
-    const auto rows = path_rows_of(window());
+    const auto& rows = window().path_rows;
     std::vector<bool> picker_opened(rows.size(), false);
     std::vector<seen_box> boxes;
     {
@@ -219,7 +219,7 @@ TEST_F(pickers, a_picker_that_cannot_open_shows_the_error_box_and_keeps_the_fiel
     }
     // With the stand-in gone again, the picker opens as before.
     picker_visit visit;
-    press(window().select_py_file_button, {drive_picker(visit)});
+    press(window().path_rows[0].browse, {drive_picker(visit)});
     EXPECT_TRUE(visit.seen);
 }
 
@@ -264,7 +264,7 @@ TEST_F(pickers, the_type_filter_lists_only_matching_files) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         std::vector<std::wstring> listed;
-        press(path_rows_of(window()).at(c.row).browse, {[&](HWND dialog) {
+        press(window().path_rows.at(c.row).browse, {[&](HWND dialog) {
                   // Typing a folder and confirming goes into it.
                   const std::wstring folder = scratch_.path().wstring();
                   SendMessageW(control_of(dialog, file_name_box_id), WM_SETTEXT, 0,

@@ -202,7 +202,7 @@ TEST_F(downloads_folder, starting_and_closing_loads_nothing_planted) {
 }
 
 TEST_F(downloads_folder, each_picker_opened_and_cancelled_loads_nothing_planted) {
-    for (const int button : {select_py_file_id, select_icon_file_id, select_output_dir_id}) {
+    for (const int button : {browse_button_id(0), browse_button_id(1), browse_button_id(2)}) {
         after(("picker of button " + std::to_string(button)).c_str(),
               [button](const program_process& program) {
                   press_and_handle(program, button, [](HWND picker) {
@@ -238,8 +238,8 @@ TEST_F(downloads_folder, each_kind_of_box_loads_nothing_planted_and_no_planted_t
         c.tool_settings();
         after(c.name, [&](const program_process& program) {
             if (c.fields_filled) {
-                set_field(program, py_file_path_id, script_.wstring());
-                set_field(program, output_dir_path_id, output_.wstring());
+                set_field(program, path_field_id(0), script_.wstring());
+                set_field(program, path_field_id(2), output_.wstring());
             }
             seen_box seen;
             press_and_handle(program, start_packing_id, [&seen](HWND box) {
@@ -258,7 +258,7 @@ TEST_F(downloads_folder, a_file_dropped_onto_the_window_loads_nothing_planted) {
         GTEST_SKIP() << "x_peer was not built (no Xlib)";
     }
     after("drop", [this](const program_process& program) {
-        const HWND field = program.control(py_file_path_id);
+        const HWND field = program.control(path_field_id(0));
         RECT bounds{};
         GetWindowRect(field, &bounds);
         const std::string at = std::to_string((bounds.left + bounds.right) / 2) + ',' +

@@ -30,7 +30,7 @@ public:
 
     HANDLE handle() const { return process_.get(); }
     HWND root() const { return root_; }
-    // A control of the window by its id (py_file_path_id and the others of the main window).
+    // A control of the window by its id (path_field_id(row) and the others of the main window).
     HWND control(int id) const { return GetDlgItem(root_, id); }
 
     // Whether the program ended within most_wait_ms, and with which exit code.

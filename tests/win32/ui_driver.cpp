@@ -61,18 +61,18 @@ void PrintTo(const field_texts& texts, std::ostream* out) {
 
 void fill_fields(const field_texts& texts) {
     const auto& controls = window();
-    SendMessageW(controls.py_file_path, WM_SETTEXT, 0,
+    SendMessageW(controls.path_rows[0].path, WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(texts.py_file.c_str()));
-    SendMessageW(controls.icon_file_path, WM_SETTEXT, 0,
+    SendMessageW(controls.path_rows[1].path, WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(texts.icon_file.c_str()));
-    SendMessageW(controls.output_dir_path, WM_SETTEXT, 0,
+    SendMessageW(controls.path_rows[2].path, WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(texts.output_dir.c_str()));
 }
 
 field_texts shown_fields() {
     const auto& controls = window();
-    return {text_of(controls.py_file_path), text_of(controls.icon_file_path),
-            text_of(controls.output_dir_path)};
+    return {text_of(controls.path_rows[0].path), text_of(controls.path_rows[1].path),
+            text_of(controls.path_rows[2].path)};
 }
 
 std::wstring text_of(HWND window) {

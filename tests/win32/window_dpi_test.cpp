@@ -127,7 +127,7 @@ TEST(window_at_dpi, opens_with_every_control_inside_it) {
         // The wanted size, or the grid's where it needs more: the browse buttons with their
         // padding end the widest row, the status line with its padding the last one.
         LONG right = 0;
-        for (const int browse : {select_py_file_id, select_icon_file_id, select_output_dir_id}) {
+        for (const int browse : {browse_button_id(0), browse_button_id(1), browse_button_id(2)}) {
             right = std::max(right, place_in(root, program->control(browse)).right);
         }
         const RECT status = place_in(root, program->control(status_line_id));

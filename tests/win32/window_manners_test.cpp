@@ -1,5 +1,6 @@
 // The main window's manners on the desktop: its own icon at the sizes its DPI asks for, never
 // smaller than its grid, and a wider window giving the entry column the extra width.
+#include "control_places.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
 #include "platform/dpi_metrics.h"
@@ -18,13 +19,6 @@
 
 namespace exe_packer::win32::testing {
 namespace {
-
-RECT place_of(HWND control) {
-    RECT bounds{};
-    GetWindowRect(control, &bounds);
-    MapWindowPoints(nullptr, window().root, reinterpret_cast<POINT*>(&bounds), 2);
-    return bounds;
-}
 
 int width_of(const RECT& r) {
     return r.right - r.left;
@@ -165,10 +159,12 @@ private:
 
 std::vector<HWND> all_controls() {
     const auto& w = window();
-    return {w.py_file_label,       w.py_file_path,    w.select_py_file_button,
-            w.icon_file_label,     w.icon_file_path,  w.select_icon_file_button,
-            w.output_dir_label,    w.output_dir_path, w.select_output_dir_button,
-            w.start_packing_button};
+    std::vector<HWND> controls;
+    for (const path_row_controls& row : w.path_rows) {
+        controls.insert(controls.end(), {row.label, row.path, row.browse});
+    }
+    controls.push_back(w.start_packing_button);
+    return controls;
 }
 
 // However small it is asked to be, the window keeps room for its whole grid: no control is cut
@@ -219,7 +215,7 @@ TEST(window_manners, is_never_smaller_than_its_grid) {
         // the window stops where it says its least size is.
         const UINT dpi = dpi_of(window().root);
         if (c.narrower) {
-            EXPECT_EQ(place_of(window().select_py_file_button).right +
+            EXPECT_EQ(place_of(window().path_rows[0].browse).right +
                           scale_for_dpi(layout::browse_padding.horizontal, dpi),
                       client.right);
         }
@@ -242,21 +238,16 @@ TEST(window_manners, is_never_smaller_than_its_grid) {
 TEST(window_manners, widening_stretches_the_entries_and_rows_stay_at_the_top) {
     const window_size_kept kept;
     const auto& w = window();
-    const auto rows = path_rows_of(w);
-    std::array<RECT, 3> label{}, entry{}, browse{};
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        label[row] = place_of(rows[row].label);
-        entry[row] = place_of(rows[row].path);
-        browse[row] = place_of(rows[row].browse);
-    }
+    const auto [label, entry, browse] = places_of_rows();
     const RECT start = place_of(w.start_packing_button);
     const int extra = scale_for_dpi(200, dpi_of(w.root));
     window_size_kept::resize(width_of(kept.bounds()) + extra, height_of(kept.bounds()) + extra / 2);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
+    const row_places wide = places_of_rows();
+    for (std::size_t row = 0; row < label.size(); ++row) {
         SCOPED_TRACE(row);
-        const RECT wide_label = place_of(rows[row].label);
-        const RECT wide_entry = place_of(rows[row].path);
-        const RECT wide_browse = place_of(rows[row].browse);
+        const RECT& wide_label = wide.label[row];
+        const RECT& wide_entry = wide.entry[row];
+        const RECT& wide_browse = wide.browse[row];
         EXPECT_TRUE(EqualRect(&wide_label, &label[row])) << "a label moved or grew";
         EXPECT_EQ(wide_entry.left, entry[row].left);
         EXPECT_EQ(width_of(wide_entry), width_of(entry[row]) + extra);
@@ -269,7 +260,7 @@ TEST(window_manners, widening_stretches_the_entries_and_rows_stay_at_the_top) {
     const RECT wide_start = place_of(w.start_packing_button);
     EXPECT_EQ(width_of(wide_start), width_of(start));
     EXPECT_EQ(wide_start.top, start.top);
-    const RECT wide_entry = place_of(w.icon_file_path);
+    const RECT wide_entry = place_of(w.path_rows[1].path);
     const LONG start_centre = (wide_start.left + wide_start.right) / 2;
     const LONG entry_centre = (wide_entry.left + wide_entry.right) / 2;
     EXPECT_LE(std::abs(start_centre - entry_centre), 1) << "the start button is off centre";
@@ -307,7 +298,7 @@ TEST(window_manners, enter_on_the_focused_start_button_presses_it) {
     const program_process program;
     const HWND root = program.root();
     SetForegroundWindow(root);
-    ASSERT_TRUE(focus_comes_to(root, program.control(py_file_path_id)));
+    ASSERT_TRUE(focus_comes_to(root, program.control(path_field_id(0))));
     for (int tab = 0; tab < 6; ++tab) {
         press_key(VK_TAB);
     }

@@ -1,4 +1,5 @@
 // The main window as it stands after start-up: title, size, texts, grid and tab order.
+#include "control_places.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
 #include "platform/dpi_metrics.h"
@@ -8,16 +9,10 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace exe_packer::win32::testing {
 namespace {
-
-RECT place_of(HWND control) {
-    RECT bounds{};
-    GetWindowRect(control, &bounds);
-    MapWindowPoints(nullptr, window().root, reinterpret_cast<POINT*>(&bounds), 2);
-    return bounds;
-}
 
 int px(int value) {
     return scale_for_dpi(value, dpi_of(window().root));
@@ -31,16 +26,16 @@ TEST(main_window, shows_its_title_texts_and_empty_fields) {
     EXPECT_EQ(text_of(window().root), to_utf16(text::window_title));
     EXPECT_EQ(text_of(window().root), L"Python \u8F6C EXE \u6253\u5305\u5668");
     const auto& w = window();
-    EXPECT_EQ(text_of(w.py_file_label), to_utf16(text::py_file_label));
-    EXPECT_EQ(text_of(w.icon_file_label), to_utf16(text::icon_file_label));
-    EXPECT_EQ(text_of(w.output_dir_label), to_utf16(text::output_dir_label));
-    for (const path_row_controls& row : path_rows_of(w)) {
+    EXPECT_EQ(text_of(w.path_rows[0].label), to_utf16(text::py_file_label));
+    EXPECT_EQ(text_of(w.path_rows[1].label), to_utf16(text::icon_file_label));
+    EXPECT_EQ(text_of(w.path_rows[2].label), to_utf16(text::output_dir_label));
+    for (const path_row_controls& row : w.path_rows) {
         EXPECT_EQ(text_of(row.browse), L"\u6D4F\u89C8");
     }
     EXPECT_EQ(text_of(w.start_packing_button), L"\u5F00\u59CB\u6253\u5305");
     // Each test leaves the fields as it found them, so they are still empty here.
-    for (const HWND path : {w.py_file_path, w.icon_file_path, w.output_dir_path}) {
-        EXPECT_EQ(text_of(path), L"");
+    for (const path_row_controls& row : w.path_rows) {
+        EXPECT_EQ(text_of(row.path), L"");
     }
 }
 
@@ -62,9 +57,7 @@ TEST(main_window, opens_at_530_by_220_scaled_unless_its_grid_needs_more) {
     const auto& w = window();
     RECT client{};
     GetClientRect(w.root, &client);
-    const std::array<RECT, 3> browse{place_of(w.select_py_file_button),
-                                     place_of(w.select_icon_file_button),
-                                     place_of(w.select_output_dir_button)};
+    const std::array<RECT, 3> browse = places_of_rows().browse;
     const layout::extent wanted{px(layout::window_width), px(layout::window_height)};
     const layout::extent expected = layout::first_window_size(
         wanted, grid_need(browse, place_of(w.status_line), dpi_of(w.root)));
@@ -78,10 +71,11 @@ TEST(main_window, clips_nothing) {
     const auto& w = window();
     RECT client{};
     GetClientRect(w.root, &client);
-    for (const HWND control :
-         {w.py_file_label, w.py_file_path, w.select_py_file_button, w.icon_file_label,
-          w.icon_file_path, w.select_icon_file_button, w.output_dir_label, w.output_dir_path,
-          w.select_output_dir_button, w.start_packing_button, w.status_line}) {
+    std::vector<HWND> controls{w.start_packing_button, w.status_line};
+    for (const path_row_controls& row : w.path_rows) {
+        controls.insert(controls.end(), {row.label, row.path, row.browse});
+    }
+    for (const HWND control : controls) {
         SCOPED_TRACE(to_utf8(text_of(control)));
         const RECT place = place_of(control);
         EXPECT_GE(place.left, client.left);
@@ -100,13 +94,7 @@ TEST(main_window, clips_nothing) {
 
 TEST(main_window, controls_sit_in_a_grid_with_padding_on_both_sides) {
     const auto& w = window();
-    const auto rows = path_rows_of(w);
-    std::array<RECT, 3> label{}, entry{}, browse{};
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        label[row] = place_of(rows[row].label);
-        entry[row] = place_of(rows[row].path);
-        browse[row] = place_of(rows[row].browse);
-    }
+    const auto [label, entry, browse] = places_of_rows();
     const RECT start = place_of(w.start_packing_button);
 
     // Column 0 is as wide as its widest label and both paddings; labels hug its right edge.
@@ -151,7 +139,7 @@ TEST(main_window, has_an_empty_status_line_under_the_start_button) {
     EXPECT_NE(style & WS_VISIBLE, 0);
 
     const RECT status = place_of(w.status_line);
-    const RECT entry = place_of(w.output_dir_path);
+    const RECT entry = place_of(w.path_rows[2].path);
     const RECT start = place_of(w.start_packing_button);
     EXPECT_EQ(status.left, entry.left);
     EXPECT_EQ(status.right, entry.right);
@@ -175,15 +163,15 @@ TEST(main_window, entries_are_fifty_average_characters_wide) {
         SetWindowPos(w.root, nullptr, 0, 0, width, outer.bottom - outer.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    const int fifty = fifty_average_characters(w.py_file_path);
+    const int fifty = fifty_average_characters(w.path_rows[0].path);
     ASSERT_GT(fifty, 0);
-    EXPECT_GE(entry_text_width(w.py_file_path), fifty);
+    EXPECT_GE(entry_text_width(w.path_rows[0].path), fifty);
     resize(1); // as small as it can be: its grid
-    EXPECT_EQ(entry_text_width(w.py_file_path), fifty);
+    EXPECT_EQ(entry_text_width(w.path_rows[0].path), fifty);
     // All three the same width; a text of 50 average letters fits without scrolling.
-    for (const HWND other : {w.icon_file_path, w.output_dir_path}) {
+    for (const HWND other : {w.path_rows[1].path, w.path_rows[2].path}) {
         EXPECT_EQ(place_of(other).right - place_of(other).left,
-                  place_of(w.py_file_path).right - place_of(w.py_file_path).left);
+                  place_of(w.path_rows[0].path).right - place_of(w.path_rows[0].path).left);
     }
     resize(outer.right - outer.left);
 }
@@ -194,8 +182,8 @@ TEST(main_window, every_control_uses_the_message_font) {
     ASSERT_TRUE(SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
                                            dpi_of(window().root)));
     const auto& w = window();
-    for (const HWND control :
-         {w.py_file_label, w.icon_file_path, w.select_output_dir_button, w.start_packing_button}) {
+    for (const HWND control : {w.path_rows[0].label, w.path_rows[1].path, w.path_rows[2].browse,
+                               w.start_packing_button}) {
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr);
         LOGFONTW used{};
@@ -207,10 +195,9 @@ TEST(main_window, every_control_uses_the_message_font) {
 
 TEST(main_window, tab_order_is_creation_order_and_labels_name_their_fields) {
     const auto& w = window();
-    const std::array<HWND, 7> order{w.py_file_path,        w.select_py_file_button,
-                                    w.icon_file_path,      w.select_icon_file_button,
-                                    w.output_dir_path,     w.select_output_dir_button,
-                                    w.start_packing_button};
+    const std::array<HWND, 7> order{
+        w.path_rows[0].path, w.path_rows[0].browse, w.path_rows[1].path,   w.path_rows[1].browse,
+        w.path_rows[2].path, w.path_rows[2].browse, w.start_packing_button};
     for (std::size_t index = 0; index < order.size(); ++index) {
         SCOPED_TRACE(index);
         EXPECT_NE(GetWindowLongPtrW(order[index], GWL_STYLE) & WS_TABSTOP, 0);
@@ -219,12 +206,29 @@ TEST(main_window, tab_order_is_creation_order_and_labels_name_their_fields) {
     }
     // The status line is read, never tabbed to.
     EXPECT_EQ(GetWindowLongPtrW(w.status_line, GWL_STYLE) & WS_TABSTOP, 0);
-    EXPECT_EQ(GetNextDlgTabItem(w.root, w.start_packing_button, FALSE), w.py_file_path);
-    for (const path_row_controls& row : path_rows_of(w)) {
+    EXPECT_EQ(GetNextDlgTabItem(w.root, w.start_packing_button, FALSE), w.path_rows[0].path);
+    for (const path_row_controls& row : w.path_rows) {
         // A screen reader names an edit after the static text just before it.
         EXPECT_EQ(GetWindow(row.label, GW_HWNDNEXT), row.path);
         EXPECT_EQ(GetWindowLongPtrW(row.label, GWL_STYLE) & WS_TABSTOP, 0);
     }
+}
+
+// Other programs (and these tests, from another process) find the controls by their ids, as in
+// a dialog: a row's field and browse button by the row, top to bottom.
+TEST(main_window, each_control_has_its_id) {
+    const auto& w = window();
+    constexpr std::array<int, 3> field_ids{100, 101, 102};
+    constexpr std::array<int, 3> browse_ids{110, 111, 112};
+    for (std::size_t row = 0; row < w.path_rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(GetDlgCtrlID(w.path_rows[row].path), field_ids.at(row));
+        EXPECT_EQ(GetDlgCtrlID(w.path_rows[row].browse), browse_ids.at(row));
+        EXPECT_EQ(GetDlgItem(w.root, path_field_id(row)), w.path_rows[row].path);
+        EXPECT_EQ(GetDlgItem(w.root, browse_button_id(row)), w.path_rows[row].browse);
+    }
+    EXPECT_EQ(GetDlgCtrlID(w.start_packing_button), 120);
+    EXPECT_EQ(GetDlgCtrlID(w.status_line), 130);
 }
 
 TEST(main_window, follows_a_change_of_dpi) {
@@ -246,17 +250,17 @@ TEST(main_window, follows_a_change_of_dpi) {
     ASSERT_TRUE(
         SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, larger));
     LOGFONTW used{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.py_file_path, WM_GETFONT, 0, 0)),
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.path_rows[0].path, WM_GETFONT, 0, 0)),
                sizeof(used), &used);
     EXPECT_EQ(used.lfHeight, metrics.lfMessageFont.lfHeight);
     // The paddings grow with the DPI: 10 becomes 15 at one and a half times 96.
     int widest_label = 0;
-    for (const HWND label : {w.py_file_label, w.icon_file_label, w.output_dir_label}) {
+    for (const HWND label : {w.path_rows[0].label, w.path_rows[1].label, w.path_rows[2].label}) {
         widest_label = std::max<int>(widest_label, place_of(label).right - place_of(label).left);
     }
-    EXPECT_EQ(place_of(w.py_file_path).left, widest_label + 2 * scale_for_dpi(10, larger));
-    EXPECT_EQ(place_of(w.select_py_file_button).left,
-              place_of(w.py_file_path).right + scale_for_dpi(10, larger));
+    EXPECT_EQ(place_of(w.path_rows[0].path).left, widest_label + 2 * scale_for_dpi(10, larger));
+    EXPECT_EQ(place_of(w.path_rows[0].browse).left,
+              place_of(w.path_rows[0].path).right + scale_for_dpi(10, larger));
     // (The window takes the suggested rectangle; its frame stays at the real DPI here, so its
     // client size at the made-up DPI is not checked.)
 
@@ -264,8 +268,8 @@ TEST(main_window, follows_a_change_of_dpi) {
     RECT client{};
     GetClientRect(w.root, &client);
     EXPECT_EQ(client.right, scale_for_dpi(layout::window_width, before));
-    EXPECT_EQ(place_of(w.select_py_file_button).left,
-              place_of(w.py_file_path).right + scale_for_dpi(10, before));
+    EXPECT_EQ(place_of(w.path_rows[0].browse).left,
+              place_of(w.path_rows[0].path).right + scale_for_dpi(10, before));
 }
 
 } // namespace

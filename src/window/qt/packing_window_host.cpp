@@ -14,22 +14,17 @@
 
 namespace exe_packer::qt {
 
-namespace {
-
-std::string text_of(const QLineEdit& field) {
-    return field.text().toStdString();
-}
-
-} // namespace
-
-packing_window_host::packing_window_host(QWidget& root, const QLineEdit& py_file_path,
-                                         const QLineEdit& icon_file_path,
-                                         const QLineEdit& output_dir_path, status_line& status)
-    : root_(root), py_file_path_(py_file_path), icon_file_path_(icon_file_path),
-      output_dir_path_(output_dir_path), status_(status) {}
+packing_window_host::packing_window_host(
+    QWidget& root, const std::array<path_row_widgets, layout::path_rows.size()>& rows,
+    status_line& status)
+    : root_(root), rows_(rows), status_(status) {}
 
 packing_fields packing_window_host::read_fields() {
-    return {text_of(py_file_path_), text_of(icon_file_path_), text_of(output_dir_path_)};
+    packing_fields fields;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        fields.*layout::path_rows[row].value = rows_[row].field->text().toStdString();
+    }
+    return fields;
 }
 
 run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {

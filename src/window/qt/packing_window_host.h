@@ -2,8 +2,11 @@
 #pragma once
 
 #include "packaging/packing_host.h"
+#include "packaging/window_layout.h"
+#include "window/main_window.h"
 
-class QLineEdit;
+#include <array>
+
 class QWidget;
 
 namespace exe_packer::qt {
@@ -12,8 +15,8 @@ class status_line;
 
 class packing_window_host final : public packing_host {
 public:
-    packing_window_host(QWidget& root, const QLineEdit& py_file_path,
-                        const QLineEdit& icon_file_path, const QLineEdit& output_dir_path,
+    packing_window_host(QWidget& root,
+                        const std::array<path_row_widgets, layout::path_rows.size()>& rows,
                         status_line& status);
 
     packing_fields read_fields() override;
@@ -33,9 +36,7 @@ public:
 
 private:
     QWidget& root_;
-    const QLineEdit& py_file_path_;
-    const QLineEdit& icon_file_path_;
-    const QLineEdit& output_dir_path_;
+    const std::array<path_row_widgets, layout::path_rows.size()>& rows_;
     status_line& status_;
     bool close_requested_ = false;
 };

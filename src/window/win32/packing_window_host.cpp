@@ -62,9 +62,9 @@ private:
 
 packing_fields packing_window_host::read_fields() {
     packing_fields fields;
-    fields.py_file = read_path(controls_.py_file_path);
-    fields.icon_file = read_path(controls_.icon_file_path);
-    fields.output_dir = read_path(controls_.output_dir_path);
+    for (std::size_t row = 0; row < controls_.path_rows.size(); ++row) {
+        fields.*layout::path_rows[row].value = read_path(controls_.path_rows[row].path);
+    }
     return fields;
 }
 

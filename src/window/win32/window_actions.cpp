@@ -8,6 +8,7 @@
 #include "window/path_field.h"
 #include "window/path_picker.h"
 
+#include <cstddef>
 #include <exception>
 
 namespace exe_packer::win32 {
@@ -27,12 +28,11 @@ void show_error_box(HWND root, std::string_view description) {
 // The chosen path replaces the field's whole text. A picker that was cancelled, or that could
 // not be opened, leaves the field as it was: what the user typed is never lost to a stray click.
 // One that could not be opened says why in the error box.
-void select_path(const main_window_controls& controls, HWND path_field,
-                 const layout::path_row& row) {
+void select_path(const main_window_controls& controls, std::size_t row) {
     try {
-        const picked_path picked = pick_path(controls.root, row);
+        const picked_path picked = pick_path(controls.root, layout::path_rows[row]);
         if (picked.status == S_OK) {
-            store_path(path_field, picked.path);
+            store_path(controls.path_rows[row].path, picked.path);
         } else if (picked.status != HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
             show_error_box(controls.root, system_description(static_cast<DWORD>(picked.status)));
         }
@@ -45,15 +45,15 @@ void select_path(const main_window_controls& controls, HWND path_field,
 } // namespace
 
 void select_py_file(const main_window_controls& controls) {
-    select_path(controls, controls.py_file_path, layout::path_rows[0]);
+    select_path(controls, 0);
 }
 
 void select_icon_file(const main_window_controls& controls) {
-    select_path(controls, controls.icon_file_path, layout::path_rows[1]);
+    select_path(controls, 1);
 }
 
 void select_output_dir(const main_window_controls& controls) {
-    select_path(controls, controls.output_dir_path, layout::path_rows[2]);
+    select_path(controls, 2);
 }
 
 } // namespace exe_packer::win32

@@ -33,19 +33,20 @@ std::optional<Qt::DropAction> action_for(const QDropEvent& drop) {
 
 } // namespace
 
-file_drop::file_drop(QWidget& root, const std::array<QLineEdit*, 3>& fields)
-    : QObject(&root), fields_(fields) {
+file_drop::file_drop(QWidget& root,
+                     const std::array<path_row_widgets, layout::path_rows.size()>& rows)
+    : QObject(&root), rows_(rows) {
     // Labels and buttons take no drops; Qt hands a drop onto them to root.
     root.setAcceptDrops(true);
     root.installEventFilter(this);
-    for (QLineEdit* field : fields_) {
-        field->installEventFilter(this);
+    for (const path_row_widgets& row : rows_) {
+        row.field->installEventFilter(this);
     }
 }
 
 std::optional<std::size_t> file_drop::row_of(const QObject* target) const {
-    for (std::size_t row = 0; row < fields_.size(); ++row) {
-        if (fields_[row] == target) {
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].field == target) {
             return row;
         }
     }
@@ -80,14 +81,14 @@ bool file_drop::eventFilter(QObject* target, QEvent* event) {
                          !path.isEmpty() && QFileInfo(path).isDir()});
     }
 
-    const std::optional<drop_target> where = route_drop(items, row_of(target));
+    const std::optional<std::size_t> row = route_drop(items, row_of(target));
     const std::optional<Qt::DropAction> action = action_for(drop);
-    if (!where || !action) {
+    if (!row || !action) {
         drop.ignore();
         return true;
     }
     if (event->type() == QEvent::Drop) {
-        fields_[where->row]->setText(local_paths[static_cast<qsizetype>(where->item)]);
+        rows_[*row].field->setText(local_paths.front());
     }
     drop.setDropAction(*action);
     drop.accept();

@@ -5,12 +5,14 @@
 // to other places dragged into a field are left to the field, which inserts them as before.
 #pragma once
 
+#include "packaging/window_layout.h"
+#include "window/main_window.h"
+
 #include <QObject>
 #include <array>
 #include <cstddef>
 #include <optional>
 
-class QLineEdit;
 class QWidget;
 
 namespace exe_packer::qt {
@@ -19,9 +21,8 @@ class file_drop final : public QObject {
     Q_OBJECT
 
 public:
-    // fields: py_file_path, icon_file_path, output_dir_path. Watches root and the fields, and
-    // lives as long as root, its parent.
-    file_drop(QWidget& root, const std::array<QLineEdit*, 3>& fields);
+    // Watches root and the rows' fields, and lives as long as root, its parent.
+    file_drop(QWidget& root, const std::array<path_row_widgets, layout::path_rows.size()>& rows);
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override;
@@ -29,7 +30,7 @@ protected:
 private:
     std::optional<std::size_t> row_of(const QObject* target) const;
 
-    std::array<QLineEdit*, 3> fields_;
+    std::array<path_row_widgets, layout::path_rows.size()> rows_;
 };
 
 } // namespace exe_packer::qt

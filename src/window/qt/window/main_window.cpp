@@ -29,7 +29,8 @@ struct row_names {
     const char* browse;
 };
 
-constexpr std::array<row_names, 3> row_object_names{{
+// The names the tests find each row's widgets by.
+constexpr std::array<row_names, layout::path_rows.size()> row_object_names{{
     {"py_file_entry", "py_file_browse"},
     {"icon_file_entry", "icon_file_browse"},
     {"output_dir_entry", "output_dir_browse"},
@@ -41,43 +42,15 @@ main_window::main_window() {
     setWindowTitle(from_utf8(text::window_title));
     setWindowIcon(program_icon());
 
-    // The three path values are the texts of the entries, created row by row below.
-    const std::array<QLineEdit**, 3> path_values{&py_file_path_, &icon_file_path_,
-                                                 &output_dir_path_};
-    const std::array<void (main_window::*)(), 3> pickers{&main_window::select_py_file,
-                                                         &main_window::select_icon_file,
-                                                         &main_window::select_output_dir};
-
     auto* grid = new grid_layout(this);
-    for (std::size_t row = 0; row < layout::path_rows.size(); ++row) {
-        const int grid_row = static_cast<int>(row);
-        auto* label = new QLabel(from_utf8(layout::path_rows[row].label), this);
-        grid->place(label, grid_row, 0, layout::label_padding);
-
-        auto* entry = new path_field(this);
-        *path_values[row] = entry;
-        entry->setObjectName(QString::fromLatin1(row_object_names[row].entry));
-        label->setBuddy(entry);
-        grid->place(entry, grid_row, 1, layout::entry_padding);
-
-        auto* browse = new QPushButton(from_utf8(text::browse_button), this);
-        browse->setObjectName(QString::fromLatin1(row_object_names[row].browse));
-        grid->place(browse, grid_row, 2, layout::browse_padding);
-        new enter_presses_button(*browse);
-        connect(browse, &QPushButton::clicked, this, pickers[row]);
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        make_path_row(*grid, row);
     }
-
-    auto* start = new QPushButton(from_utf8(text::start_button), this);
-    start->setObjectName(QStringLiteral("start_button"));
-    grid->place(start, layout::start_button_row, layout::start_button_column,
-                layout::start_padding);
-    connect(start, &QPushButton::clicked, this, &main_window::start_packing);
-    new enter_presses_button(*start);
-
-    status_ = new status_line(this, py_file_path_->sizeHint().width());
+    make_start_button(*grid);
+    status_ = new status_line(this, rows_[0].field->sizeHint().width());
     grid->place(status_, layout::status_row, layout::status_column, layout::status_padding);
 
-    new file_drop(*this, {py_file_path_, icon_file_path_, output_dir_path_});
+    new file_drop(*this, rows_);
     // 530 x 220, or larger where the grid needs more: in a Chinese locale, or with large fonts,
     // no widget lies outside the window at its first size.
     const QSize grid_size = grid->sizeHint();
@@ -89,20 +62,56 @@ main_window::main_window() {
     setMinimumSize(grid_size);
 }
 
+// Created in the order of the Tab chain: the label, its field, then the field's browse button.
+void main_window::make_path_row(grid_layout& grid, std::size_t row) {
+    constexpr std::array<void (main_window::*)(), layout::path_rows.size()> browse_actions{
+        &main_window::select_py_file, &main_window::select_icon_file,
+        &main_window::select_output_dir};
+    const int grid_row = static_cast<int>(row);
+
+    auto* label = new QLabel(from_utf8(layout::path_rows[row].label), this);
+    grid.place(label, grid_row, 0, layout::label_padding);
+
+    auto* field = new path_field(this);
+    field->setObjectName(QString::fromLatin1(row_object_names[row].entry));
+    label->setBuddy(field);
+    grid.place(field, grid_row, 1, layout::entry_padding);
+
+    auto* browse = new QPushButton(from_utf8(text::browse_button), this);
+    browse->setObjectName(QString::fromLatin1(row_object_names[row].browse));
+    grid.place(browse, grid_row, 2, layout::browse_padding);
+    new enter_presses_button(*browse);
+    connect(browse, &QPushButton::clicked, this, browse_actions[row]);
+    rows_[row] = {label, field, browse};
+}
+
+void main_window::make_start_button(grid_layout& grid) {
+    auto* start = new QPushButton(from_utf8(text::start_button), this);
+    start->setObjectName(QStringLiteral("start_button"));
+    grid.place(start, layout::start_button_row, layout::start_button_column, layout::start_padding);
+    connect(start, &QPushButton::clicked, this, &main_window::start_packing);
+    new enter_presses_button(*start);
+    start_button_ = start;
+}
+
 void main_window::select_py_file() {
-    pick_path(*this, *py_file_path_, layout::path_rows[0]);
+    select_path(0);
 }
 
 void main_window::select_icon_file() {
-    pick_path(*this, *icon_file_path_, layout::path_rows[1]);
+    select_path(1);
 }
 
 void main_window::select_output_dir() {
-    pick_path(*this, *output_dir_path_, layout::path_rows[2]);
+    select_path(2);
+}
+
+void main_window::select_path(std::size_t row) {
+    pick_path(*this, *rows_[row].field, layout::path_rows[row]);
 }
 
 void main_window::start_packing() {
-    packing_window_host host(*this, *py_file_path_, *icon_file_path_, *output_dir_path_, *status_);
+    packing_window_host host(*this, rows_, *status_);
     try {
         exe_packer::start_packing(host);
     } catch (const std::exception& failure) {

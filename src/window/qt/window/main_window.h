@@ -3,13 +3,27 @@
 // hands the window to the packing flow.
 #pragma once
 
-#include <QWidget>
+#include "packaging/window_layout.h"
 
+#include <QWidget>
+#include <array>
+#include <cstddef>
+
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace exe_packer::qt {
 
+class grid_layout;
 class status_line;
+
+// One path row of the grid, from left to right; the window owns the widgets as its children.
+struct path_row_widgets {
+    QLabel* label = nullptr;
+    QLineEdit* field = nullptr; // its text is the row's path value
+    QPushButton* browse = nullptr;
+};
 
 class main_window final : public QWidget {
     Q_OBJECT
@@ -18,15 +32,19 @@ public:
     main_window();
 
 private:
+    void make_path_row(grid_layout& grid, std::size_t row);
+    void make_start_button(grid_layout& grid);
+
     void select_py_file();
     void select_icon_file();
     void select_output_dir();
+    // The picker of the row; the path chosen replaces the row's field's text.
+    void select_path(std::size_t row);
     void start_packing();
 
-    // Owned by the window as its children.
-    QLineEdit* py_file_path_ = nullptr;
-    QLineEdit* icon_file_path_ = nullptr;
-    QLineEdit* output_dir_path_ = nullptr;
+    // Top to bottom, in the order of layout::path_rows; owned by the window as its children.
+    std::array<path_row_widgets, layout::path_rows.size()> rows_{};
+    QPushButton* start_button_ = nullptr;
     status_line* status_ = nullptr;
 };
 

@@ -6,7 +6,6 @@
 #include "window/busy_window.h"
 #include "window/path_field.h"
 
-#include <array>
 #include <atomic>
 #include <optional>
 #include <shellapi.h>
@@ -140,7 +139,7 @@ private:
     // The entry field under the pointer, if any.
     [[nodiscard]] std::optional<std::size_t> row_at(POINTL where) const {
         const POINT point{where.x, where.y};
-        const std::array<path_row_controls, 3> rows = path_rows_of(controls_);
+        const auto& rows = controls_.path_rows;
         for (std::size_t row = 0; row < rows.size(); ++row) {
             RECT bounds{};
             if (GetWindowRect(rows[row].path, &bounds) && PtInRect(&bounds, point)) {
@@ -171,12 +170,12 @@ private:
             for (std::size_t index = 0; index < paths_.size(); ++index) {
                 items.push_back({utf8[index], is_directory(paths_[index])});
             }
-            const std::optional<exe_packer::drop_target> target = route_drop(items, row_at(where));
-            if (!target) {
+            const std::optional<std::size_t> row = route_drop(items, row_at(where));
+            if (!row) {
                 return S_OK;
             }
             if (dropping) {
-                store_path(path_rows_of(controls_).at(target->row).path, paths_[target->item]);
+                store_path(controls_.path_rows.at(*row).path, paths_.front());
             }
             *effect = wanted;
             return S_OK;

@@ -7,7 +7,6 @@
 #include "platform/text_metrics.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 
@@ -63,7 +62,7 @@ void move_to(HWND control, const std::optional<layout::widget_place>& place) {
 
 layout::extent lay_out_grid(const main_window_controls& controls, HFONT font, UINT dpi, int width) {
     const TEXTMETRICW metrics = text_metrics_of(controls.root, font);
-    const std::array<path_row_controls, 3> rows = path_rows_of(controls);
+    const auto& rows = controls.path_rows;
     layout::grid_cells cells{};
     for (std::size_t row = 0; row < rows.size(); ++row) {
         cells[row][0] = cell_for(label_size(rows[row].label, font), layout::label_padding, dpi);

@@ -74,14 +74,14 @@ HWND make_child(HWND root, const wchar_t* window_class, std::string_view text, D
 }
 
 // Creates a path row's label, field and browse button, in this order.
-path_row_controls make_path_row(HWND root, const layout::path_row& row, int path_id,
-                                int browse_id) {
+path_row_controls make_path_row(HWND root, std::size_t row) {
     path_row_controls made;
-    made.label = make_child(root, L"STATIC", row.label, SS_RIGHT | SS_NOPREFIX, 0, -1);
-    made.path =
-        make_child(root, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, path_id);
-    made.browse =
-        make_child(root, L"BUTTON", text::browse_button, BS_PUSHBUTTON | WS_TABSTOP, 0, browse_id);
+    made.label =
+        make_child(root, L"STATIC", layout::path_rows[row].label, SS_RIGHT | SS_NOPREFIX, 0, -1);
+    made.path = make_child(root, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
+                           path_field_id(row));
+    made.browse = make_child(root, L"BUTTON", text::browse_button, BS_PUSHBUTTON | WS_TABSTOP, 0,
+                             browse_button_id(row));
     return made;
 }
 
@@ -92,33 +92,17 @@ path_row_controls make_path_row(HWND root, const layout::path_row& row, int path
 void create_controls(window_state& state) {
     main_window_controls& controls = state.controls;
     const HWND root = controls.root;
-    const path_row_controls py_file =
-        make_path_row(root, layout::path_rows[0], py_file_path_id, select_py_file_id);
-    controls.py_file_label = py_file.label;
-    controls.py_file_path = py_file.path;
-    controls.select_py_file_button = py_file.browse;
-    const path_row_controls icon_file =
-        make_path_row(root, layout::path_rows[1], icon_file_path_id, select_icon_file_id);
-    controls.icon_file_label = icon_file.label;
-    controls.icon_file_path = icon_file.path;
-    controls.select_icon_file_button = icon_file.browse;
-    const path_row_controls output_dir =
-        make_path_row(root, layout::path_rows[2], output_dir_path_id, select_output_dir_id);
-    controls.output_dir_label = output_dir.label;
-    controls.output_dir_path = output_dir.path;
-    controls.select_output_dir_button = output_dir.browse;
+    for (std::size_t row = 0; row < controls.path_rows.size(); ++row) {
+        controls.path_rows[row] = make_path_row(root, row);
+    }
     controls.start_packing_button = make_child(root, L"BUTTON", text::start_button,
                                                BS_PUSHBUTTON | WS_TABSTOP, 0, start_packing_id);
     controls.status_line = make_child(
         root, L"STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, 0, status_line_id);
 }
 
-std::array<HWND, 11> all_controls(const main_window_controls& controls) {
-    return {
-        controls.py_file_label,        controls.py_file_path,    controls.select_py_file_button,
-        controls.icon_file_label,      controls.icon_file_path,  controls.select_icon_file_button,
-        controls.output_dir_label,     controls.output_dir_path, controls.select_output_dir_button,
-        controls.start_packing_button, controls.status_line};
+void set_font(HWND control, HFONT font) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 int client_width_of(HWND root) {
@@ -135,9 +119,13 @@ void place_controls(window_state& state) {
 
 void lay_out(window_state& state) {
     const HFONT font = state.font.get();
-    for (const HWND control : all_controls(state.controls)) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (const path_row_controls& row : state.controls.path_rows) {
+        set_font(row.label, font);
+        set_font(row.path, font);
+        set_font(row.browse, font);
     }
+    set_font(state.controls.start_packing_button, font);
+    set_font(state.controls.status_line, font);
     place_controls(state);
 }
 
@@ -162,13 +150,13 @@ void on_command(window_state& state, int id) {
     }
     const action_scope action(state);
     switch (id) {
-    case select_py_file_id:
+    case browse_button_id(0):
         select_py_file(controls);
         break;
-    case select_icon_file_id:
+    case browse_button_id(1):
         select_icon_file(controls);
         break;
-    case select_output_dir_id:
+    case browse_button_id(2):
         select_output_dir(controls);
         break;
     case start_packing_id:
@@ -217,7 +205,7 @@ void on_activate(window_state& state, bool active) {
         }
         return;
     }
-    SetFocus(state.last_focus != nullptr ? state.last_focus : state.controls.py_file_path);
+    SetFocus(state.last_focus != nullptr ? state.last_focus : state.controls.path_rows[0].path);
 }
 
 // A window that cannot take drops still does all the rest; a debugger says why.
@@ -357,13 +345,6 @@ void register_window_class(HINSTANCE instance) {
 }
 
 } // namespace
-
-std::array<path_row_controls, 3> path_rows_of(const main_window_controls& controls) {
-    return {
-        {{controls.py_file_label, controls.py_file_path, controls.select_py_file_button},
-         {controls.icon_file_label, controls.icon_file_path, controls.select_icon_file_button},
-         {controls.output_dir_label, controls.output_dir_path, controls.select_output_dir_button}}};
-}
 
 HWND create_main_window(HINSTANCE instance) {
     register_window_class(instance);

@@ -1,8 +1,11 @@
-// The main window root: three labelled path fields with their browse buttons and the start
-// button, laid out in a grid that follows the window's DPI.
+// The main window root: three labelled path fields with their browse buttons, the start button
+// and the status line, laid out in a grid that follows the window's DPI.
 #pragma once
 
+#include "packaging/window_layout.h"
+
 #include <array>
+#include <cstddef>
 #include <windows.h>
 
 namespace exe_packer::win32 {
@@ -14,30 +17,20 @@ namespace exe_packer::win32 {
 
 inline constexpr const wchar_t* root_class_name = L"exe-packer.root";
 
-// The controls' ids, as a dialog numbers its controls.
-inline constexpr int py_file_path_id = 100;
-inline constexpr int icon_file_path_id = 101;
-inline constexpr int output_dir_path_id = 102;
-inline constexpr int select_py_file_id = 110;
-inline constexpr int select_icon_file_id = 111;
-inline constexpr int select_output_dir_id = 112;
+// The controls' ids, as a dialog numbers its controls: a path row's field and browse button
+// are numbered from their base by the row's index in layout::path_rows.
+inline constexpr int path_field_id_base = 100;
+inline constexpr int browse_button_id_base = 110;
 inline constexpr int start_packing_id = 120;
 inline constexpr int status_line_id = 130;
 
-struct main_window_controls {
-    HWND root = nullptr;
-    HWND py_file_label = nullptr;
-    HWND py_file_path = nullptr;
-    HWND select_py_file_button = nullptr;
-    HWND icon_file_label = nullptr;
-    HWND icon_file_path = nullptr;
-    HWND select_icon_file_button = nullptr;
-    HWND output_dir_label = nullptr;
-    HWND output_dir_path = nullptr;
-    HWND select_output_dir_button = nullptr;
-    HWND start_packing_button = nullptr;
-    HWND status_line = nullptr;
-};
+constexpr int path_field_id(std::size_t row) {
+    return path_field_id_base + static_cast<int>(row);
+}
+
+constexpr int browse_button_id(std::size_t row) {
+    return browse_button_id_base + static_cast<int>(row);
+}
 
 // One path row of the grid: its label, its path field and its browse button.
 struct path_row_controls {
@@ -46,8 +39,13 @@ struct path_row_controls {
     HWND browse = nullptr;
 };
 
-// The three path rows, top to bottom, in the order of layout::path_rows.
-std::array<path_row_controls, 3> path_rows_of(const main_window_controls& controls);
+struct main_window_controls {
+    HWND root = nullptr;
+    // Top to bottom, in the order of layout::path_rows.
+    std::array<path_row_controls, layout::path_rows.size()> path_rows{};
+    HWND start_packing_button = nullptr;
+    HWND status_line = nullptr;
+};
 
 // Registers the window class (once) and creates root with its widgets, not yet shown.
 // Throws system_failure when it cannot.
