@@ -1,4 +1,4 @@
-#include "boxes/text_view_state.h"
+#include "controls/text_view_state.h"
 #include "platform/clipboard.h"
 #include "platform/device_context.h"
 
