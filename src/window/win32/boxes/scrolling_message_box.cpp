@@ -88,7 +88,7 @@ int view_text_height(HWND window, HFONT font, HWND view, int most) {
     return static_cast<int>(std::min<std::int64_t>(most, lines * line_height + scroll_bar));
 }
 
-// The box's controls, made at their place's size of nothing yet.
+// The box's controls, made before they are measured and placed.
 struct box_controls {
     HWND icon = nullptr;
     HWND heading = nullptr; // none for a message of one line
