@@ -27,9 +27,11 @@ report_text long_report(int lines) {
     report_text report{"打包失败！\n", {}};
     for (int line = 1; line <= lines; ++line) {
         const std::string number = std::to_string(line);
-        report.message += "第 " + number + " 行 INFO: building step " + number + "\n";
+        report.message.append("第 ").append(number).append(" 行 INFO: building step ");
+        report.message.append(number).append("\n");
         const std::wstring shown_number = std::to_wstring(line);
-        report.lines.push_back(L"第 " + shown_number + L" 行 INFO: building step " + shown_number);
+        std::wstring& shown = report.lines.emplace_back(L"第 ");
+        shown.append(shown_number).append(L" 行 INFO: building step ").append(shown_number);
     }
     report.lines.emplace_back(); // after the last line break
     return report;
