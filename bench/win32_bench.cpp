@@ -6,6 +6,7 @@
 // own, made by the front end's library in this process; the benchmark adds only its own clock.
 #include "boxes/message_boxes.h"
 #include "boxes/scrolling_message_box.h"
+#include "controls/text_view.h"
 #include "measure.h"
 #include "packaging/texts.h"
 #include "platform/com_apartment.h"
@@ -178,6 +179,9 @@ int startup_child(const std::wstring& kind) {
     const std::wstring result_path = variable(L"BENCH_RESULT_FILE");
     const win32::com_apartment apartment;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (kind == L"main") {
+        win32::register_text_view_class(); // as the program starts
+    }
     HWND root =
         kind == L"main" ? win32::create_main_window(instance) : make_minimal_window(instance);
     ShowWindow(root, SW_SHOWNORMAL);
@@ -294,6 +298,7 @@ struct window_in_process {
     win32::main_window_controls controls;
 
     window_in_process() {
+        win32::register_text_view_class();
         ShowWindow(root, SW_SHOWNORMAL);
         UpdateWindow(root);
         pump();

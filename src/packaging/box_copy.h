@@ -1,6 +1,6 @@
 // What Ctrl+C in one of the program's boxes puts on the clipboard, the same in every front end.
 // With part of the report selected, that part. Otherwise the whole box, in the form the
-// standard message box of Windows copies itself in, which mail and bug trackers know:
+// ordinary message box of Windows copies itself in, which mail and bug trackers know:
 //
 //   ---------------------------
 //   <title>
@@ -13,8 +13,9 @@
 // A box of two buttons has both on that line, each followed by three spaces: "确定   打开所在文件夹
 // ".
 //
-// Lines end in "\n" here, as everywhere in the core. A Windows front end turns every line end
-// into CR LF as it puts the text on the clipboard; the Qt front end hands it over as it is.
+// Lines end in "\n" here, as everywhere in the core. A front end whose clipboard wants other
+// line ends (CR LF on Windows) makes the form in its own characters with its own line end, from
+// the parts as its box shows them, so that the copy is made in one pass.
 #pragma once
 
 #include <span>
@@ -35,16 +36,25 @@ std::string box_copy_form(std::string_view title, std::string_view message,
 std::string box_copy_form(std::string_view title, std::string_view message,
                           std::span<const std::string_view> buttons);
 
-// What a box is, for its copy: all UTF-8, as the core handed the box to the front end.
-struct box_copy_source {
-    std::string_view title;
-    std::string_view message;
-    std::string_view button;    // the first button, 确定
-    std::string_view selection; // the text selected in the report; empty when none is
-    std::span<const std::string_view> further_buttons{}; // those after the first, in order
+// What a box is, for its copy, in the characters the front end holds it in.
+template <class Char> struct basic_box_copy_source {
+    std::basic_string_view<Char> title;
+    std::basic_string_view<Char> message;
+    std::basic_string_view<Char> button;    // the first button, 确定
+    std::basic_string_view<Char> selection; // the text selected in the report; empty when none
+    std::span<const std::basic_string_view<Char>> further_buttons{}; // after the first, in order
 };
+
+// All UTF-8 with LF line ends, as the core handed the box to the front end.
+using box_copy_source = basic_box_copy_source<char>;
+// Wide characters, every part with the line ends of line_end below (the Windows boxes').
+using wide_box_copy_source = basic_box_copy_source<wchar_t>;
 
 // The selection, exactly as selected, when there is one; else the whole box in the copy form.
 std::string text_to_copy(const box_copy_source& box);
+
+// The same in wide characters, each line of the form ended with line_end; the message and the
+// selection are taken as they are, so their own line ends must already be line_end.
+std::wstring text_to_copy(const wide_box_copy_source& box, std::wstring_view line_end);
 
 } // namespace exe_packer

@@ -80,12 +80,25 @@ box missing_tool_box(std::string_view tool, std::string_view description) {
     return missing;
 }
 
-message_parts split_heading(std::string_view message) {
-    const std::size_t line_end = message.find('\n');
-    if (line_end == std::string_view::npos) {
+namespace {
+
+template <class Char>
+basic_message_parts<Char> split_heading_of(std::basic_string_view<Char> message) {
+    const std::size_t line_end = message.find(Char('\n'));
+    if (line_end == std::basic_string_view<Char>::npos) {
         return {message, {}};
     }
     return {message.substr(0, line_end), message.substr(line_end + 1)};
+}
+
+} // namespace
+
+message_parts split_heading(std::string_view message) {
+    return split_heading_of(message);
+}
+
+basic_message_parts<wchar_t> split_heading(std::wstring_view message) {
+    return split_heading_of(message);
 }
 
 } // namespace exe_packer

@@ -62,10 +62,13 @@ box missing_tool_box(std::string_view tool, std::string_view description);
 
 // A box too long for the screen keeps its message's first line in sight as a heading above
 // the rest, which scrolls. A message without a line feed is all heading.
-struct message_parts {
-    std::string_view heading;
-    std::string_view body;
+template <class Char> struct basic_message_parts {
+    std::basic_string_view<Char> heading;
+    std::basic_string_view<Char> body;
 };
+using message_parts = basic_message_parts<char>;
 message_parts split_heading(std::string_view message);
+// The same for the message as a front end holds it in wide characters, LF line ends.
+basic_message_parts<wchar_t> split_heading(std::wstring_view message);
 
 } // namespace exe_packer

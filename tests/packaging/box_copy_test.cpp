@@ -1,5 +1,5 @@
 // What Ctrl+C copies from a box: the selection in the report when there is one, otherwise the
-// whole box as the standard message box of Windows copies itself.
+// whole box as the ordinary message box of Windows copies itself.
 #include "packaging/box_copy.h"
 
 #include <array>
@@ -81,6 +81,32 @@ TEST(copied_text, lists_every_button_of_the_box) {
     constexpr std::array<std::string_view, 2> both{"确定", "打开所在文件夹"};
     EXPECT_EQ(box_copy_form("成功", "打包成功！", both), whole);
     EXPECT_EQ(text_to_copy({"成功", "打包成功！", "确定", "成功", open_folder}), "成功");
+}
+
+// A Windows box holds its parts in wide characters with CR LF line ends and copies them so:
+// every line of the form ends in CR LF, the message's own line ends stay as they are.
+TEST(copied_text, in_wide_characters_ends_each_line_of_the_form_with_the_line_end_given) {
+    constexpr std::array<std::wstring_view, 1> open_folder{L"打开所在文件夹"};
+    const wide_box_copy_source failure{L"错误", L"打包失败！\r\nERROR: 找不到模块\r\n", L"确定",
+                                       L""};
+    EXPECT_EQ(text_to_copy(failure, L"\r\n"), L"---------------------------\r\n"
+                                              L"错误\r\n"
+                                              L"---------------------------\r\n"
+                                              L"打包失败！\r\nERROR: 找不到模块\r\n\r\n"
+                                              L"---------------------------\r\n"
+                                              L"确定   \r\n"
+                                              L"---------------------------\r\n");
+    const wide_box_copy_source success{L"成功", L"打包成功！", L"OK", L"", open_folder};
+    EXPECT_EQ(text_to_copy(success, L"\r\n"), L"---------------------------\r\n"
+                                              L"成功\r\n"
+                                              L"---------------------------\r\n"
+                                              L"打包成功！\r\n"
+                                              L"---------------------------\r\n"
+                                              L"OK   打开所在文件夹   \r\n"
+                                              L"---------------------------\r\n");
+    const wide_box_copy_source selected{L"错误", L"打包失败！\r\n a\r\n b \r\n", L"确定",
+                                        L" a\r\n b "};
+    EXPECT_EQ(text_to_copy(selected, L"\r\n"), L" a\r\n b ");
 }
 
 TEST(copy_form, is_the_whole_box_between_rules_of_27_dashes) {

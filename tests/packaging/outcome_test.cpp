@@ -183,5 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    "打包失败！", "\nx"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The Windows boxes split the message they already hold in wide characters.
+TEST(heading, of_a_wide_message_is_its_first_line_too) {
+    const auto report = split_heading(std::wstring_view(L"打包失败！\nINFO: a\nERROR: b\n"));
+    EXPECT_EQ(report.heading, L"打包失败！");
+    EXPECT_EQ(report.body, L"INFO: a\nERROR: b\n");
+    const auto one_line = split_heading(std::wstring_view(L"打包成功！"));
+    EXPECT_EQ(one_line.heading, L"打包成功！");
+    EXPECT_TRUE(one_line.body.empty());
+}
+
 } // namespace
 } // namespace exe_packer

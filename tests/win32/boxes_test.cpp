@@ -2,38 +2,60 @@
 // copied whole by Ctrl+C; and the system's box for short ones.
 #include "boxes/message_boxes.h"
 #include "boxes/scrolling_message_box.h"
-#include "boxes/text_view.h"
 #include "clipboard_reader.h"
+#include "control_classes.h"
 #include "packaging/outcome.h"
 #include "platform/text_conversion.h"
 #include "platform/text_metrics.h"
 #include "ui_driver.h"
 
 #include <array>
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace exe_packer::win32::testing {
 namespace {
 
 using namespace std::string_literals;
 
-std::string long_message(int lines) {
-    std::string text = "打包失败！\n";
+// A failure report of many lines, as the core hands it over (UTF-8, LF) and as the box shows
+// it (UTF-16, CR LF), each spelled out here.
+struct report_text {
+    std::string message;
+    std::wstring shown;
+};
+
+constexpr const char* report_line = " 行: a line of the tool's report, long enough to wrap when "
+                                    "the box is narrow";
+constexpr const wchar_t* shown_report_line = L" 行: a line of the tool's report, long enough to "
+                                             L"wrap when the box is narrow";
+
+report_text long_report(int lines) {
+    report_text report{"打包失败！\n", L"打包失败！\r\n"};
     for (int line = 1; line <= lines; ++line) {
-        text += "第 " + std::to_string(line) +
-                " 行: a line of the tool's report, long enough "
-                "to wrap when the box is narrow\n";
+        report.message += "第 " + std::to_string(line) + report_line + "\n"s;
+        report.shown += L"第 " + std::to_wstring(line) + shown_report_line + L"\r\n";
     }
-    return text;
+    return report;
 }
 
-bool wait_until_closed(HWND box) {
-    for (int wait = 0; wait < 300 && IsWindow(box); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return !IsWindow(box);
+std::string long_message(int lines) {
+    return long_report(lines).message;
+}
+
+// What the system's box calls its OK button in the locale the suite runs in.
+std::wstring ok_text() {
+    return GetACP() == 936 ? L"确定" : L"OK";
+}
+
+// The copy form of a box, as Windows copies its ordinary box, spelled out.
+std::wstring copy_form(const std::wstring& title, const std::wstring& shown,
+                       const std::wstring& buttons) {
+    const std::wstring rule = L"---------------------------\r\n";
+    return rule + title + L"\r\n" + rule + shown + L"\r\n" + rule + buttons + L"\r\n" + rule;
+}
+
+bool closes(HWND box) {
+    return wait_on([box] { return IsWindow(box) == FALSE; }, "the box to close");
 }
 
 void post_key(HWND target, WPARAM key) {
@@ -42,17 +64,17 @@ void post_key(HWND target, WPARAM key) {
 }
 
 TEST(boxes, long_text_gets_the_scrolling_box_inside_the_work_area) {
-    const std::string message = long_message(400);
+    const report_text report = long_report(400);
     seen_box seen;
     LONG_PTR edit_style = 0;
-    act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
+    act([&] { show_box(window().root, box_kind::error, "错误", report.message); }, {[&](HWND box) {
             seen = read_box_now(box);
             edit_style = GetWindowLongPtrW(GetDlgItem(box, scrolling_box_text_id), GWL_STYLE);
             close_box(box);
         }});
     EXPECT_TRUE(seen.scrolling);
     EXPECT_EQ(seen.title, L"错误");
-    EXPECT_EQ(seen.text, with_crlf_line_ends(to_utf16(message)));
+    EXPECT_TRUE(same_text(seen.text, report.shown));
     EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
     EXPECT_NE(edit_style & WS_VSCROLL, 0);
     EXPECT_NE(edit_style & ES_READONLY, 0);
@@ -75,28 +97,31 @@ TEST(boxes, short_text_gets_the_system_box_and_a_nul_hides_nothing) {
         bool scrolling;
         std::wstring shown;
     };
-    const std::string long_with_nul = long_message(30) + "a\0b"s;
+    const report_text thirty = long_report(30);
     std::string one_long_line = "打包失败！ ";
-    while (to_utf16(one_long_line).size() <= 2100) {
+    std::wstring one_long_line_shown = L"打包失败！ ";
+    for (int piece = 0; piece < 140; ++piece) {
         one_long_line += "找不到模块 no module ";
+        one_long_line_shown += L"找不到模块 no module ";
     }
+    ASSERT_GT(one_long_line_shown.size(), 2100u);
     const std::vector<box_case> cases{
         {"short", "发生错误：\nshort", false, L"发生错误：\nshort"},
         {"short with a NUL", "打包失败！\nbefore\0after"s, false, L"打包失败！\nbefore\uFFFDafter"},
-        {"many lines with a NUL", long_with_nul, true,
-         with_crlf_line_ends(to_utf16(long_message(30))) + L"a\uFFFDb"},
-        {"one line of over 2000 characters", one_long_line, true, to_utf16(one_long_line)},
+        {"many lines with a NUL", thirty.message + "a\0b"s, true, thirty.shown + L"a\uFFFDb"},
+        {"one line of over 2000 characters", one_long_line, true, one_long_line_shown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const box made = make_box(box_kind::error, "错误", c.message);
+        const box error_box = make_box(box_kind::error, "错误", c.message);
         seen_box seen;
-        act([&] { show_box(window().root, made.kind, made.title, made.message); }, {[&](HWND box) {
+        act([&] { show_box(window().root, error_box.kind, error_box.title, error_box.message); },
+            {[&](HWND box) {
                 seen = read_box_now(box);
                 close_box(box);
             }});
         EXPECT_EQ(seen.scrolling, c.scrolling);
-        EXPECT_EQ(seen.text, c.shown);
+        EXPECT_TRUE(same_text(seen.text, c.shown));
     }
 }
 
@@ -107,7 +132,7 @@ TEST(boxes, enter_and_escape_close_the_scrolling_box) {
         act([&] { show_box(window().root, box_kind::error, "错误", long_message(60)); },
             {[&](HWND box) {
                 post_key(focused_control(), key);
-                closed_by_key = wait_until_closed(box);
+                closed_by_key = closes(box);
                 if (!closed_by_key) {
                     close_box(box);
                 }
@@ -117,11 +142,11 @@ TEST(boxes, enter_and_escape_close_the_scrolling_box) {
 }
 
 TEST(boxes, ctrl_c_copies_the_whole_message_or_the_selection) {
-    const std::string message = long_message(60);
+    const report_text report = long_report(60);
     std::wstring whole;
     std::wstring selection;
-    act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
-            // Nothing selected, focus on the OK button: the whole message.
+    act([&] { show_box(window().root, box_kind::error, "错误", report.message); }, {[&](HWND box) {
+            // Nothing selected, focus on the OK button: the whole box.
             whole = clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
             // Part of the text selected in the edit (below the heading): only that part.
             const HWND text = GetDlgItem(box, scrolling_box_text_id);
@@ -129,10 +154,8 @@ TEST(boxes, ctrl_c_copies_the_whole_message_or_the_selection) {
             selection = clipboard_after([text] { PostMessageW(text, WM_CHAR, 0x03, 1); });
             close_box(box);
         }});
-    EXPECT_NE(whole.find(L"错误\r\n"), std::wstring::npos) << to_utf8(whole);
-    EXPECT_NE(whole.find(with_crlf_line_ends(to_utf16(message))), std::wstring::npos);
-    const std::wstring shown = with_crlf_line_ends(to_utf16(message));
-    EXPECT_EQ(selection, shown.substr(shown.find(L"\r\n") + 2, 4));
+    EXPECT_TRUE(same_text(whole, copy_form(L"错误", report.shown, ok_text() + L"   ")));
+    EXPECT_EQ(selection, L"第 1 ");
 }
 
 // The program's own box speaks the system's language, as the system's box does: 确定 in Chinese.
@@ -160,29 +183,15 @@ struct lines_in_sight {
     std::size_t count = 0; // lines in all, the empty one after the last line break included
 };
 
+// The edit control and the text view answer alike.
 lines_in_sight lines_of_view(HWND text) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0));
     RECT client{};
     GetClientRect(text, &client);
     const auto rows =
         static_cast<std::size_t>(client.bottom / text_metrics_of(text, font).tmHeight);
-    if (class_of(text) == text_view_class) {
-        return {text_view_top_line(text), rows, text_view_line_count(text)};
-    }
     return {static_cast<std::size_t>(SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0)), rows,
             static_cast<std::size_t>(SendMessageW(text, EM_GETLINECOUNT, 0, 0))};
-}
-
-// Waits until the box's text shows its first line: keys pressed on the keyboard arrive in
-// their own time.
-bool first_line_comes_into_sight(HWND text) {
-    for (int wait = 0; wait < 500; ++wait) {
-        if (lines_of_view(text).first == 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 void press_ctrl_home() {
@@ -210,9 +219,9 @@ TEST(boxes, a_long_report_opens_at_its_end_below_its_heading) {
                                        {"text view", 8000, text_view_class}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string message = long_message(c.lines);
-        ASSERT_EQ(to_utf16(message).size() > std::size_t{256} * 1024,
-                  c.text_class == text_view_class);
+        const report_text report = long_report(c.lines);
+        ASSERT_EQ(report.shown.size() > std::size_t{256} * 1024,
+                  std::wstring_view(c.text_class) == text_view_class);
         std::wstring text_class;
         std::wstring heading;
         bool heading_above = false;
@@ -222,7 +231,8 @@ TEST(boxes, a_long_report_opens_at_its_end_below_its_heading) {
         std::size_t first_after_scroll_bar = 1;
         bool first_after_ctrl_home = false;
         std::wstring copied;
-        act([&] { show_box(window().root, box_kind::error, "错误", message); }, {[&](HWND box) {
+        act([&] { show_box(window().root, box_kind::error, "错误", report.message); },
+            {[&](HWND box) {
                 const HWND text = GetDlgItem(box, scrolling_box_text_id);
                 const HWND title = GetDlgItem(box, scrolling_box_heading_id);
                 text_class = class_of(text);
@@ -256,7 +266,9 @@ TEST(boxes, a_long_report_opens_at_its_end_below_its_heading) {
                 PostMessageW(text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
                 PostMessageW(text, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
                 press_ctrl_home();
-                first_after_ctrl_home = first_line_comes_into_sight(text);
+                // Keys pressed on the keyboard arrive in their own time.
+                first_after_ctrl_home = wait_on([text] { return lines_of_view(text).first == 0; },
+                                                "Ctrl+Home to bring the first line into sight");
                 close_box(box);
             }});
         EXPECT_EQ(text_class, c.text_class);
@@ -267,15 +279,13 @@ TEST(boxes, a_long_report_opens_at_its_end_below_its_heading) {
         EXPECT_GT(at_opening.first, 0u);
         EXPECT_LE(at_opening.first, at_opening.count - 2);
         EXPECT_LT(at_opening.count - 2, at_opening.first + at_opening.rows);
-        if (c.text_class != text_view_class) {
-            EXPECT_EQ(last_line_shown + L"\n",
-                      to_utf16(message.substr(message.rfind('\n', message.size() - 2) + 1)));
+        if (std::wstring_view(c.text_class) != text_view_class) {
+            EXPECT_EQ(last_line_shown, L"第 " + std::to_wstring(c.lines) + shown_report_line);
         }
         EXPECT_EQ(first_after_scroll_bar, 0u);
         EXPECT_TRUE(first_after_ctrl_home) << "Ctrl+Home must lead to the first line";
         // The whole message, its heading too, in the system box's copy form.
-        EXPECT_NE(copied.find(L"错误\r\n"), std::wstring::npos) << to_utf8(copied.substr(0, 200));
-        EXPECT_NE(copied.find(with_crlf_line_ends(to_utf16(message))), std::wstring::npos);
+        EXPECT_TRUE(same_text(copied, copy_form(L"错误", report.shown, ok_text() + L"   ")));
     }
 }
 
@@ -284,17 +294,6 @@ TEST(boxes, a_long_report_opens_at_its_end_below_its_heading) {
 
 namespace exe_packer::win32::testing {
 namespace {
-
-// Waits until the focus in the window's thread is on control.
-bool focus_comes_to(HWND control) {
-    for (int wait = 0; wait < 500; ++wait) {
-        if (focused_control() == control) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 
 // A box with 打开所在文件夹 beside 确定, short (the program's own box in the system box's look)
 // and long (the scrolling box): 确定 first with the focus, and each way of answering it gives
@@ -355,11 +354,12 @@ TEST(boxes, a_box_with_the_open_folder_button_answers_with_the_button_pressed) {
                         break;
                     case how::tab_then_enter:
                         post_key(focused_control(), VK_TAB);
-                        focus_moved = focus_comes_to(buttons[1]);
+                        focus_moved = wait_on([&] { return focused_control() == buttons[1]; },
+                                              "Tab to bring the focus to 打开所在文件夹");
                         post_key(focused_control(), VK_RETURN);
                         break;
                     }
-                    if (!wait_until_closed(box)) {
+                    if (!closes(box)) {
                         close_box(box);
                     }
                 }});
@@ -377,41 +377,31 @@ TEST(boxes, a_box_with_the_open_folder_button_answers_with_the_button_pressed) {
 // two: each button's text and three spaces. The scrolling box's report still copies its
 // selection alone.
 TEST(boxes, ctrl_c_copies_a_box_with_both_buttons) {
-    const std::string long_text = long_message(60);
+    const report_text report = long_report(60);
     struct copy_case {
         const char* name;
         std::string message;
+        std::wstring shown;
     };
-    const std::vector<copy_case> cases{{"short",
-                                        "打包成功，但生成的程序启动时会出错：\n找不到 a.py "
-                                        "导入的模块：no_such_module_xyz"},
-                                       {"long", long_text}};
+    const std::vector<copy_case> cases{
+        {"short",
+         "打包成功，但生成的程序启动时会出错：\n找不到 a.py 导入的模块：no_such_module_xyz",
+         L"打包成功，但生成的程序启动时会出错：\r\n找不到 a.py 导入的模块：no_such_module_xyz"},
+        {"long", report.message, report.shown}};
     for (const copy_case& c : cases) {
         SCOPED_TRACE(c.name);
         std::wstring copied;
-        std::wstring ok;
         act(
             [&] {
                 show_box(window().root, box_kind::warning, "警告", c.message,
                          box_buttons::ok_and_open_folder);
             },
             {[&](HWND box) {
-                const std::vector<HWND> buttons = buttons_of(box);
-                ok = buttons.empty() ? L"" : text_of(buttons[0]);
                 copied = clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
                 close_box(box);
             }});
-        const std::wstring rule = L"---------------------------\r\n";
-        std::wstring expected = rule;
-        expected += L"警告\r\n";
-        expected += rule;
-        expected += with_crlf_line_ends(to_utf16(c.message));
-        expected += L"\r\n";
-        expected += rule;
-        expected += ok;
-        expected += L"   打开所在文件夹   \r\n";
-        expected += rule;
-        EXPECT_EQ(copied, expected);
+        EXPECT_TRUE(
+            same_text(copied, copy_form(L"警告", c.shown, ok_text() + L"   打开所在文件夹   ")));
     }
 }
 

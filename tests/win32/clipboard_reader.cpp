@@ -1,5 +1,8 @@
 #include "clipboard_reader.h"
 
+#include "platform/text_conversion.h"
+
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <windows.h>
@@ -61,6 +64,21 @@ std::wstring clipboard_after(const std::function<void()>& copy) {
         return text != L"<clipboard busy>" && !text.empty();
     });
     return text == L"<clipboard busy>" ? std::wstring() : text;
+}
+
+::testing::AssertionResult same_text(const std::wstring& actual, const std::wstring& expected) {
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    const auto differ =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto at = static_cast<std::size_t>(differ.first - actual.begin());
+    const std::size_t from = at > 40 ? at - 40 : 0;
+    const auto around = [&](const std::wstring& text) { return to_utf8(text.substr(from, 120)); };
+    return ::testing::AssertionFailure()
+           << actual.size() << " characters where " << expected.size()
+           << " were expected, first differing at " << at << ": \"" << around(actual)
+           << "\" where \"" << around(expected) << "\" was expected";
 }
 
 } // namespace exe_packer::win32::testing

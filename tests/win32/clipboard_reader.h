@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace exe_packer::win32::testing {
@@ -17,5 +18,9 @@ void empty_clipboard();
 // the program has closed it again. Empty when nothing changed within five seconds. The wait
 // never opens the clipboard, so it cannot stand in the way of the copy it waits for.
 std::wstring clipboard_after(const std::function<void()>& copy);
+
+// The comparison of a copied text with the one expected, both maybe huge: on a mismatch, their
+// sizes and where they first differ.
+::testing::AssertionResult same_text(const std::wstring& actual, const std::wstring& expected);
 
 } // namespace exe_packer::win32::testing

@@ -1,5 +1,7 @@
 // The entry of each Windows test program: one process, one real main window for all of its
-// tests (Wine starts slowly), COM set up as the program sets it up.
+// tests (Wine starts slowly), COM and the program's own controls set up as the program sets
+// them up.
+#include "controls/text_view.h"
 #include "platform/com_apartment.h"
 #include "ui_driver.h"
 #include "window/main_window.h"
@@ -22,6 +24,7 @@ const main_window_controls& window() {
 int wmain(int argc, wchar_t** argv) {
     testing::InitGoogleTest(&argc, argv);
     const exe_packer::win32::com_apartment apartment;
+    exe_packer::win32::register_text_view_class();
     HWND root = exe_packer::win32::create_main_window(GetModuleHandleW(nullptr));
     ShowWindow(root, SW_SHOWNORMAL);
     UpdateWindow(root);

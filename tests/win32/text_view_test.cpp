@@ -3,9 +3,8 @@
 // Ctrl+C.
 #include "boxes/message_boxes.h"
 #include "boxes/scrolling_message_box.h"
-#include "boxes/text_view.h"
 #include "clipboard_reader.h"
-#include "platform/text_conversion.h"
+#include "control_classes.h"
 #include "platform/text_metrics.h"
 #include "ui_driver.h"
 
@@ -17,38 +16,38 @@
 namespace exe_packer::win32::testing {
 namespace {
 
-// A failure report of short numbered lines, long enough to go past the edit control.
-std::string long_report(int lines) {
-    std::string text = "打包失败！\n";
+// A failure report of short numbered lines, long enough to go past the edit control: as the
+// core hands it over (UTF-8, LF), and the lines the view shows below its heading, spelled out.
+struct report_text {
+    std::string message;
+    std::vector<std::wstring> lines;
+};
+
+report_text long_report(int lines) {
+    report_text report{"打包失败！\n", {}};
     for (int line = 1; line <= lines; ++line) {
-        text +=
-            "第 " + std::to_string(line) + " 行 INFO: building step " + std::to_string(line) + "\n";
+        const std::string number = std::to_string(line);
+        report.message.append("第 ").append(number).append(" 行 INFO: building step ");
+        report.message.append(number).append("\n");
+        const std::wstring shown_number = std::to_wstring(line);
+        std::wstring& shown = report.lines.emplace_back(L"第 ");
+        shown.append(shown_number).append(L" 行 INFO: building step ").append(shown_number);
+    }
+    report.lines.emplace_back(); // after the last line break
+    return report;
+}
+
+// The lines joined by CR LF, as the view holds them.
+std::wstring joined(const std::vector<std::wstring>& lines, std::size_t from, std::size_t count) {
+    std::wstring text;
+    for (std::size_t at = from; at < from + count; ++at) {
+        text += (at > from ? L"\r\n" : L"") + lines[at];
     }
     return text;
 }
 
-// The lines of text as the view shows them, split at CR LF.
-std::vector<std::wstring> lines_of(const std::wstring& text) {
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find(L"\r\n"); end != std::wstring::npos;
-         end = text.find(L"\r\n", start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
-// The comparison of two texts that may be huge, with only their beginnings shown on a mismatch.
-::testing::AssertionResult same_text(const std::wstring& actual, const std::wstring& expected) {
-    if (actual == expected) {
-        return ::testing::AssertionSuccess();
-    }
-    const auto start = [](const std::wstring& text) { return to_utf8(text.substr(0, 120)); };
-    return ::testing::AssertionFailure()
-           << actual.size() << " characters, beginning \"" << start(actual) << "\", where "
-           << expected.size() << " were expected, beginning \"" << start(expected) << "\"";
+std::size_t top_line(HWND view) {
+    return static_cast<std::size_t>(SendMessageW(view, EM_GETFIRSTVISIBLELINE, 0, 0));
 }
 
 SCROLLINFO vertical_scroll_of(HWND view) {
@@ -94,14 +93,18 @@ TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) 
     struct report_case {
         const char* name;
         std::string message;
-        std::size_t lines; // as the view shows them
+        std::wstring shown; // the heading, CR LF and the view's text
+        std::size_t lines;  // as the view shows them
     };
     // The headline stands above the view as the box's heading; the view holds the rest.
+    const report_text many = long_report(10000);
     const std::vector<report_case> cases{
         // 10,000 lines, and the empty line after the last line break.
-        {"many lines", long_report(10000), 10001},
+        {"many lines", many.message, L"打包失败！\r\n" + joined(many.lines, 0, many.lines.size()),
+         10001},
         // One line of 300,000 characters, shown in pieces of 1,024.
-        {"one long line", "打包失败！\n" + std::string(300000, 'x'), 293},
+        {"one long line", "打包失败！\n" + std::string(300000, 'x'),
+         L"打包失败！\r\n" + std::wstring(300000, L'x'), 293},
     };
     UINT wheel_lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &wheel_lines, 0);
@@ -120,24 +123,24 @@ TEST(text_view, a_report_too_long_for_an_edit_control_is_all_there_and_scrolls) 
                 seen = read_box_now(box);
                 const HWND view = GetDlgItem(box, scrolling_box_text_id);
                 view_class = class_of(view);
-                lines = text_view_line_count(view);
-                top_at_opening = text_view_top_line(view);
+                lines = static_cast<std::size_t>(SendMessageW(view, EM_GETLINECOUNT, 0, 0));
+                top_at_opening = top_line(view);
                 at_opening = vertical_scroll_of(view);
                 // From the top, the caret there too, a page down and a turn of the wheel.
                 SendMessageW(view, EM_SETSEL, 0, 0);
                 SendMessageW(view, WM_VSCROLL, SB_TOP, 0);
                 SendMessageW(view, WM_KEYDOWN, VK_NEXT, 1);
-                top_after_page_down = text_view_top_line(view);
+                top_after_page_down = top_line(view);
                 SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
-                top_after_wheel = text_view_top_line(view);
+                top_after_wheel = top_line(view);
                 SendMessageW(view, WM_VSCROLL, SB_BOTTOM, 0);
                 at_bottom = vertical_scroll_of(view);
-                top_at_bottom = text_view_top_line(view);
+                top_at_bottom = top_line(view);
                 close_box(box);
             }});
         EXPECT_EQ(view_class, text_view_class);
         EXPECT_TRUE(seen.scrolling);
-        EXPECT_TRUE(same_text(seen.text, with_crlf_line_ends(to_utf16(c.message))));
+        EXPECT_TRUE(same_text(seen.text, c.shown));
         EXPECT_EQ(lines, c.lines);
         // It opens at the end of the report.
         EXPECT_EQ(top_at_opening, c.lines - at_opening.nPage);
@@ -175,10 +178,9 @@ struct view_geometry {
 // headline, which is the box's heading.
 class text_view_selection : public ::testing::Test {
 protected:
-    const std::string message = long_report(10000);
-    const std::wstring shown = with_crlf_line_ends(to_utf16(message));
-    const std::wstring body = shown.substr(shown.find(L"\r\n") + 2);
-    const std::vector<std::wstring> lines = lines_of(body);
+    const report_text report = long_report(10000);
+    const std::string& message = report.message;
+    const std::vector<std::wstring>& lines = report.lines;
 };
 
 TEST_F(text_view_selection, the_mouse_selects_and_ctrl_c_copies_the_selection_or_everything) {
@@ -230,17 +232,21 @@ TEST_F(text_view_selection, the_mouse_selects_and_ctrl_c_copies_the_selection_or
             // Dragging below the view scrolls the text up.
             mouse(WM_LBUTTONDOWN, MK_LBUTTON, 0, row(0));
             mouse(WM_MOUSEMOVE, MK_LBUTTON, 0, client.bottom + line_height);
-            top_after_dragging_below = text_view_top_line(view);
+            top_after_dragging_below = top_line(view);
             mouse(WM_LBUTTONUP, 0, 0, client.bottom + line_height);
             close_box(box);
         }});
-    EXPECT_TRUE(same_text(within_line, lines[0].substr(2, 3)));
-    EXPECT_TRUE(same_text(dragged, lines[0] + L"\r\n" + lines[1]));
-    EXPECT_TRUE(same_text(extended,
-                          lines[0] + L"\r\n" + lines[1] + L"\r\n" + lines[2] + L"\r\n" + lines[3]));
-    EXPECT_TRUE(same_text(all, body));
-    EXPECT_NE(nothing_selected.find(L"错误\r\n"), std::wstring::npos);
-    EXPECT_NE(nothing_selected.find(shown), std::wstring::npos);
+    EXPECT_TRUE(same_text(within_line, L"1 行"));
+    EXPECT_TRUE(same_text(dragged, L"第 1 行 INFO: building step 1\r\n"
+                                   L"第 2 行 INFO: building step 2"));
+    EXPECT_TRUE(same_text(extended, joined(lines, 0, 4)));
+    EXPECT_TRUE(same_text(all, joined(lines, 0, lines.size())));
+    // The whole box, as the system's box copies itself.
+    const std::wstring rule = L"---------------------------\r\n";
+    const std::wstring ok = GetACP() == 936 ? L"确定" : L"OK";
+    EXPECT_TRUE(same_text(nothing_selected, rule + L"错误\r\n" + rule + L"打包失败！\r\n" +
+                                                joined(lines, 0, lines.size()) + L"\r\n" + rule +
+                                                ok + L"   \r\n" + rule));
     EXPECT_GE(top_after_dragging_below, 1u);
 }
 
@@ -274,16 +280,18 @@ TEST_F(text_view_selection, the_keys_move_the_caret_and_shift_extends_the_select
             press_keys({VK_SHIFT}, VK_LEFT);
             after_the_end = copied_by_keyboard();
             at_end = vertical_scroll_of(view);
-            top_at_end = text_view_top_line(view);
+            top_at_end = top_line(view);
             press_keys({VK_CONTROL}, VK_HOME);
             // Nothing is selected now, so this copies the whole box; once it has, the keys before
             // it have been taken.
             clipboard_after([] { press_keys({VK_CONTROL}, 'C'); });
-            top_at_start = text_view_top_line(view);
+            top_at_start = top_line(view);
             close_box(box);
         }});
-    EXPECT_TRUE(same_text(three_lines, lines[1] + L"\r\n" + lines[2] + L"\r\n" + lines[3]));
-    EXPECT_TRUE(same_text(last_letters, lines[3].substr(lines[3].size() - 3)));
+    EXPECT_TRUE(same_text(three_lines, L"第 2 行 INFO: building step 2\r\n"
+                                       L"第 3 行 INFO: building step 3\r\n"
+                                       L"第 4 行 INFO: building step 4"));
+    EXPECT_TRUE(same_text(last_letters, L"p 4"));
     // The text ends with a line break: one step back from its end takes the whole CR LF.
     EXPECT_TRUE(same_text(after_the_end, L"\r\n"));
     EXPECT_EQ(top_at_end + at_end.nPage, lines.size());

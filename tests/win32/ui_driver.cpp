@@ -1,7 +1,7 @@
 #include "ui_driver.h"
 
 #include "boxes/scrolling_message_box.h"
-#include "boxes/text_view.h"
+#include "control_classes.h"
 #include "packaging/window_layout.h"
 #include "platform/text_conversion.h"
 

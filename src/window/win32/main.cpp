@@ -1,4 +1,5 @@
 // exe-packer for Windows: the main window and its event loop.
+#include "controls/text_view.h"
 #include "platform/com_apartment.h"
 #include "platform/system_dll_search.h"
 #include "window/main_window.h"
@@ -10,6 +11,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         // Before anything else: the first call into user32 or ole32 loads them.
         exe_packer::win32::search_dlls_in_system32_only();
         const exe_packer::win32::com_apartment apartment;
+        exe_packer::win32::register_text_view_class();
         HWND root = exe_packer::win32::create_main_window(instance);
         ShowWindow(root, show);
         UpdateWindow(root);

@@ -2,6 +2,7 @@
 
 #include "packaging/box_copy.h"
 #include "platform/clipboard.h"
+#include "platform/device_context.h"
 #include "platform/dpi_metrics.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
@@ -29,20 +30,17 @@ std::wstring_view selection_of(HWND report, std::wstring_view text) {
     return text.substr(from, to - from);
 }
 
-// What Ctrl+C copies by the rule of packaging/box_copy.h, with CR LF line ends for the
-// clipboard.
+// What Ctrl+C copies by the rule of packaging/box_copy.h, made from the texts as the box shows
+// them, with CR LF line ends for the clipboard.
 std::wstring copy_of(HWND control, const box_content& content) {
-    const bool is_report = GetDlgCtrlID(control) == box_report_id;
-    const std::string selection =
-        is_report ? to_utf8(selection_of(control, content.report)) : std::string();
-    std::vector<std::string> buttons;
-    buttons.reserve(content.buttons.size());
-    for (const std::wstring& button : content.buttons) {
-        buttons.push_back(to_utf8(button));
-    }
-    const std::vector<std::string_view> further(buttons.begin() + 1, buttons.end());
-    return with_crlf_line_ends(to_utf16(
-        text_to_copy({content.title, content.message, buttons.front(), selection, further})));
+    const std::wstring_view selection = GetDlgCtrlID(control) == box_report_id
+                                            ? selection_of(control, content.report)
+                                            : std::wstring_view();
+    const std::vector<std::wstring_view> further(content.buttons.begin() + 1,
+                                                 content.buttons.end());
+    return text_to_copy(wide_box_copy_source{content.title, content.message,
+                                             content.buttons.front(), selection, further},
+                        L"\r\n");
 }
 
 // Ctrl+C (the WM_CHAR that TranslateMessage makes of it) on the report or a button. The
@@ -172,8 +170,20 @@ void place_box_buttons(const std::vector<HWND>& buttons, int right, int top, UIN
 RECT work_area_of(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-    return monitor.rcWork;
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return monitor.rcWork;
+    }
+    RECT area{0, 0, 800, 600};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+SIZE ordinary_box_text_size(HWND window, HFONT font, std::wstring_view text, const RECT& work) {
+    const font_dc dc(window, font);
+    RECT bounds{0, 0, (work.right - work.left) * 5 / 8, 0};
+    DrawTextW(dc.get(), text.data(), static_cast<int>(text.size()), &bounds,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 void place_box(HWND box, const RECT& work, int width, int height) {

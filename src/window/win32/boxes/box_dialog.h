@@ -16,12 +16,12 @@ namespace exe_packer::win32 {
 // The report of a scrolling box, whose selection Ctrl+C copies.
 inline constexpr int box_report_id = 100;
 
-// The box as the core made it, for its copy: title and message in UTF-8 with LF line ends; the
-// buttons' texts as they are shown; report: what the report control holds (CR LF line ends),
-// empty when the box has none.
+// The box as it shows itself, for its copy, each text made once: its title; its whole message
+// with CR LF line ends (a scrolling box's heading and report together); its buttons' texts;
+// report: the part of message that the report control holds, empty when the box has none.
 struct box_content {
-    std::string_view title;
-    std::string_view message;
+    std::wstring title;
+    std::wstring message;
     std::vector<std::wstring> buttons;
     std::wstring_view report;
 };
@@ -52,6 +52,10 @@ SIZE box_buttons_extent(const std::vector<HWND>& buttons, UINT dpi);
 
 // The work area of the monitor that shows window most.
 RECT work_area_of(HWND window);
+
+// The size text takes in font wrapped as the system's ordinary box wraps it: at about five
+// eighths of the width of work.
+SIZE ordinary_box_text_size(HWND window, HFONT font, std::wstring_view text, const RECT& work);
 
 // Sizes the box to width x height and centres it over its owner (over work when it has none),
 // pulled inside work.

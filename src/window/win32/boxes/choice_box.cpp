@@ -1,7 +1,6 @@
 #include "boxes/choice_box.h"
 
 #include "boxes/box_dialog.h"
-#include "platform/device_context.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
 #include "platform/system_failure.h"
@@ -17,20 +16,10 @@ namespace {
 struct box_state {
     const wchar_t* icon = nullptr;
     box_content content;
-    std::wstring title;
-    std::wstring text;
+    std::wstring shown; // the message with LF line ends, as the system's box shows its text
     unique_font font;
     std::exception_ptr failure; // why the box could not be laid out
 };
-
-// The text's size wrapped as the system's box wraps it: at about five eighths of the screen.
-SIZE text_size(HWND box, HFONT font, const std::wstring& text, int most_width) {
-    const font_dc dc(box, font);
-    RECT bounds{0, 0, most_width, 0};
-    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds,
-              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
-    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
-}
 
 void lay_out(HWND box, box_state& state) {
     const UINT dpi = dpi_of(box);
@@ -43,15 +32,15 @@ void lay_out(HWND box, box_state& state) {
     SendMessageW(icon_control, STM_SETICON,
                  reinterpret_cast<WPARAM>(LoadIconW(nullptr, state.icon)), 0);
     const HWND text =
-        make_box_control(box, L"STATIC", state.text.c_str(), SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL,
-                         0, choice_box_text_id, font);
+        make_box_control(box, L"STATIC", state.shown.c_str(),
+                         SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 0, choice_box_text_id, font);
     const std::vector<HWND> buttons = make_box_buttons(box, state.content, font);
 
     const HWND owner = GetWindow(box, GW_OWNER);
     const RECT work = work_area_of(owner != nullptr ? owner : box);
     const int margin = px(11);
     const int icon_size = GetSystemMetricsForDpi(SM_CXICON, dpi);
-    const SIZE shown = text_size(box, font, state.text, (work.right - work.left) * 5 / 8);
+    const SIZE shown = ordinary_box_text_size(box, font, state.shown, work);
     const SIZE button_row = box_buttons_extent(buttons, dpi);
 
     const int text_left = margin + icon_size + margin;
@@ -84,18 +73,16 @@ INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lpa
 
 } // namespace
 
-std::size_t show_choice_box(HWND owner, const wchar_t* icon, std::string_view title,
-                            std::string_view message, std::vector<std::wstring> buttons) {
+std::size_t show_choice_box(HWND owner, const wchar_t* icon, std::wstring title,
+                            std::wstring message, std::vector<std::wstring> buttons) {
     box_state state{};
     state.icon = icon;
-    state.content.title = title;
-    state.content.message = message;
+    state.content.title = std::move(title);
+    state.content.message = with_crlf_line_ends(message);
     state.content.buttons = std::move(buttons);
-    state.title = to_utf16(title);
-    // LF line ends, as the system's box takes its text.
-    state.text = to_utf16(message);
-    return run_box_dialog(owner, state.title, box_procedure, reinterpret_cast<LPARAM>(&state),
-                          state.failure);
+    state.shown = std::move(message);
+    return run_box_dialog(owner, state.content.title, box_procedure,
+                          reinterpret_cast<LPARAM>(&state), state.failure);
 }
 
 } // namespace exe_packer::win32

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -16,11 +15,11 @@ namespace exe_packer::win32 {
 inline constexpr int choice_box_text_id = 0xFFFF;
 inline constexpr int choice_box_icon_id = 0x0440;
 
-// icon: a system icon id (IDI_INFORMATION, ...). title and message as the core makes them:
-// UTF-8, LF line ends, no NUL. buttons: their texts, the first the default, which Enter and Esc
+// icon: a system icon id (IDI_INFORMATION, ...). title and message as the core makes them, in
+// UTF-16: LF line ends, no NUL. buttons: their texts, the first the default, which Enter and Esc
 // give too. Returns once dismissed, with the index of the button that dismissed it. Throws
 // system_failure when the box cannot be shown.
-std::size_t show_choice_box(HWND owner, const wchar_t* icon, std::string_view title,
-                            std::string_view message, std::vector<std::wstring> buttons);
+std::size_t show_choice_box(HWND owner, const wchar_t* icon, std::wstring title,
+                            std::wstring message, std::vector<std::wstring> buttons);
 
 } // namespace exe_packer::win32

@@ -1,11 +1,11 @@
 #include "boxes/message_boxes.h"
 
+#include "boxes/box_dialog.h"
 #include "boxes/choice_box.h"
 #include "boxes/ok_button_text.h"
 #include "boxes/scrolling_message_box.h"
 #include "packaging/box_choice.h"
 #include "packaging/texts.h"
-#include "platform/device_context.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
 #include "platform/system_failure.h"
@@ -38,31 +38,16 @@ UINT icon_style(box_kind kind) {
     return MB_ICONERROR;
 }
 
-RECT work_area_of(HWND owner) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        return monitor.rcWork;
-    }
-    RECT area{0, 0, 800, 600};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return area;
-}
-
-// How tall message stands in a standard box over owner, and how much room the owner's monitor
+// How tall message stands in an ordinary box over owner, and how much room the owner's monitor
 // has for it.
-measured_message measure_in_standard_box(HWND owner, const std::wstring& message) {
-    // A standard box wraps its text at about five eighths of the screen's width.
+measured_message measure_in_ordinary_box(HWND owner, std::wstring_view message) {
     const RECT work = work_area_of(owner);
     const UINT dpi = dpi_of(owner);
     const unique_font font = create_message_font(dpi);
-    const font_dc dc(owner, font.get());
-    RECT bounds{0, 0, (work.right - work.left) * 5 / 8, 0};
-    DrawTextW(dc.get(), message.c_str(), static_cast<int>(message.size()), &bounds,
-              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
+    const SIZE shown = ordinary_box_text_size(owner, font.get(), message, work);
     // Room for the caption, the button row and the margins.
     const int room = (work.bottom - work.top) - scale_for_dpi(160, dpi);
-    return {bounds.bottom - bounds.top, room};
+    return {static_cast<int>(shown.cy), room};
 }
 
 // The buttons' texts, in the order the box shows them: 确定 in the system's own words first.
@@ -82,25 +67,28 @@ box_answer answer_of(std::size_t pressed) {
 
 box_answer show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message,
                     box_buttons buttons) {
-    // A long message is never converted here: the scrolling box takes it as it is.
-    std::wstring wide_message;
-    if (takes_scrolling_box(message, [&] {
-            wide_message = to_utf16(message);
-            return measure_in_standard_box(owner, wide_message);
-        })) {
-        return answer_of(show_scrolling_message_box(owner, icon_of(kind), title, message,
-                                                    button_texts(buttons)));
+    // The message in UTF-16 once: made where it is measured, and handed on to whichever box
+    // shows it. A long message is not measured, and converted only for the scrolling box.
+    std::wstring text;
+    bool converted = false;
+    const bool scrolling = takes_scrolling_box(message, [&] {
+        text = to_utf16(message);
+        converted = true;
+        return measure_in_ordinary_box(owner, text);
+    });
+    if (!converted) {
+        text = to_utf16(message);
+    }
+    std::wstring caption = to_utf16(title);
+    if (scrolling) {
+        return answer_of(show_scrolling_message_box(owner, icon_of(kind), std::move(caption),
+                                                    std::move(text), button_texts(buttons)));
     }
     if (buttons != box_buttons::ok) {
-        return answer_of(
-            show_choice_box(owner, icon_of(kind), title, message, button_texts(buttons)));
+        return answer_of(show_choice_box(owner, icon_of(kind), std::move(caption), std::move(text),
+                                         button_texts(buttons)));
     }
-    if (wide_message.empty()) {
-        wide_message = to_utf16(message);
-    }
-    const std::wstring wide_title = to_utf16(title);
-    if (MessageBoxW(owner, wide_message.c_str(), wide_title.c_str(), icon_style(kind) | MB_OK) ==
-        0) {
+    if (MessageBoxW(owner, text.c_str(), caption.c_str(), icon_style(kind) | MB_OK) == 0) {
         throw system_failure(GetLastError());
     }
     return box_answer::ok;

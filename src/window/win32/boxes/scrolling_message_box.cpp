@@ -1,6 +1,6 @@
 #include "boxes/scrolling_message_box.h"
 
-#include "boxes/text_view.h"
+#include "control_classes.h"
 #include "packaging/outcome.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
@@ -29,20 +29,15 @@ constexpr std::size_t most_characters_for_edit = std::size_t{256} * 1024;
 
 struct box_state {
     const wchar_t* icon = nullptr;
-    // The box as the core made it, for Ctrl+C, with its buttons and its report.
+    // The box's texts, for the controls and for Ctrl+C. content.message holds the whole message
+    // with CR LF line ends, as the edit control wants it; the first line shown as the heading,
+    // when there is one: message[0, heading) is the heading, and the report (content.report)
+    // holds the message from body on.
     box_content content;
-    std::wstring title;
-    std::wstring text; // the whole message, CR LF line ends, as the edit control wants
-    // The first line shown as the heading, when there is one: text[0, heading) is the
-    // heading, and the scrolling part holds text from body on.
     std::size_t heading = 0;
     std::size_t body = 0;
     unique_font font;
     std::exception_ptr failure; // why the box could not be laid out
-
-    [[nodiscard]] std::wstring_view body_text() const {
-        return std::wstring_view(text).substr(body);
-    }
 };
 
 // Roughly how many average Latin letters wide a character is drawn: the wide scripts of East
@@ -87,115 +82,157 @@ int estimated_text_height(HWND window, HFONT font, std::wstring_view text, int w
 // The height the text view wants for its lines and its horizontal scroll bar, at most most.
 int view_text_height(HWND window, HFONT font, HWND view, int most) {
     const std::int64_t line_height = std::max<int>(1, text_metrics_of(window, font).tmHeight);
-    const std::int64_t lines = static_cast<std::int64_t>(
-        std::min<std::size_t>(text_view_line_count(view), static_cast<std::size_t>(most)));
+    const std::int64_t lines =
+        std::min<std::int64_t>(SendMessageW(view, EM_GETLINECOUNT, 0, 0), most);
     const int scroll_bar = GetSystemMetricsForDpi(SM_CYHSCROLL, dpi_of(window));
     return static_cast<int>(std::min<std::int64_t>(most, lines * line_height + scroll_bar));
+}
+
+// The box's controls, made before they are measured and placed.
+struct box_controls {
+    HWND icon = nullptr;
+    HWND heading = nullptr; // none for a message of one line
+    HWND report = nullptr;  // an edit control, or the text view for a very long report
+    bool in_edit = true;
+    std::vector<HWND> buttons;
+};
+
+box_controls make_controls(HWND box, const box_state& state, HFONT font) {
+    box_controls made;
+    made.icon = make_box_control(box, L"STATIC", nullptr, SS_ICON, 0, scrolling_box_icon_id, font);
+    SendMessageW(made.icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, state.icon)),
+                 0);
+    if (state.heading != 0) {
+        // The heading on one line; a heading too long for it ends in an ellipsis.
+        const std::wstring heading = state.content.message.substr(0, state.heading);
+        made.heading = make_box_control(box, L"STATIC", heading.c_str(),
+                                        SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
+                                        scrolling_box_heading_id, font);
+    }
+    made.in_edit = state.content.report.size() <= most_characters_for_edit;
+    made.report = made.in_edit ? make_box_control(box, L"EDIT", nullptr,
+                                                  ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
+                                                      WS_VSCROLL | WS_TABSTOP | ES_NOHIDESEL,
+                                                  WS_EX_CLIENTEDGE, scrolling_box_text_id, font)
+                               : make_box_control(box, text_view_class, nullptr,
+                                                  WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
+                                                  WS_EX_CLIENTEDGE, scrolling_box_text_id, font);
+    if (made.in_edit) {
+        SendMessageW(made.report, EM_SETLIMITTEXT, 0, 0);
+    } else {
+        // The view splits its text into lines at once, whatever its width, and is measured by
+        // them. The report ends the message, which ends it for the view.
+        SetWindowTextW(made.report, state.content.report.data());
+    }
+    made.buttons = make_box_buttons(box, state.content, font);
+    copy_box_on_ctrl_c(made.report, state.content);
+    return made;
+}
+
+// Where the box's parts stand, in pixels of its client area, and how large its window is.
+struct box_measures {
+    RECT work{};
+    int margin = 0;
+    int icon_size = 0;
+    int heading_height = 0;
+    int heading_gap = 0;
+    SIZE report{};
+    SIZE button_row{};
+    SIZE client{};
+    SIZE window{};
+};
+
+// The frame the box's window adds to its client area.
+SIZE frame_of(HWND box, UINT dpi) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
+    const auto extended_style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, style, FALSE, extended_style, dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The report's height: as its text wants, at most seven eighths of the work area's height with
+// the rest of the box, so that the box never looks like a window.
+int report_height(HWND box, const box_state& state, const box_controls& made,
+                  const box_measures& at, int frame_height, UINT dpi) {
+    const auto px = [dpi](int value) { return scale_for_dpi(value, dpi); };
+    const int edge = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+    const int scroll_bar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
+    const int most = static_cast<int>(at.work.bottom - at.work.top) * 7 / 8 - frame_height -
+                     static_cast<int>(at.button_row.cy) - 3 * at.margin - at.heading_height -
+                     at.heading_gap;
+    const HFONT font = state.font.get();
+    const int wanted =
+        (made.in_edit ? estimated_text_height(box, font, state.content.report,
+                                              at.report.cx - edge - scroll_bar - px(8),
+                                              std::max(0, most - edge - px(8)))
+                      : view_text_height(box, font, made.report, most)) +
+        edge + px(8);
+    return std::max(px(40), std::min(wanted, most));
+}
+
+box_measures measure(HWND box, const box_state& state, const box_controls& made) {
+    const UINT dpi = dpi_of(box);
+    const auto px = [dpi](int value) { return scale_for_dpi(value, dpi); };
+    const HWND owner = GetWindow(box, GW_OWNER);
+    const SIZE frame = frame_of(box, dpi);
+    box_measures at;
+    at.work = work_area_of(owner != nullptr ? owner : box);
+    at.margin = px(11);
+    at.icon_size = GetSystemMetricsForDpi(SM_CXICON, dpi);
+    at.heading_height =
+        made.heading == nullptr ? 0 : text_metrics_of(box, state.font.get()).tmHeight;
+    at.heading_gap = made.heading == nullptr ? 0 : px(7);
+    at.button_row = box_buttons_extent(made.buttons, dpi);
+    const int most_client_width = static_cast<int>(at.work.right - at.work.left) - frame.cx;
+    at.report.cx = std::min(px(640), most_client_width - at.icon_size - 3 * at.margin);
+    at.report.cy = report_height(box, state, made, at, frame.cy, dpi);
+    at.client.cx = std::max<int>(at.margin + at.icon_size + at.margin + at.report.cx + at.margin,
+                                 at.button_row.cx + 2 * at.margin);
+    at.client.cy = at.margin + at.heading_height + at.heading_gap + at.report.cy + at.margin +
+                   at.button_row.cy + at.margin;
+    at.window = {at.client.cx + frame.cx, at.client.cy + frame.cy};
+    return at;
+}
+
+void place(const box_controls& made, const box_measures& at, UINT dpi) {
+    const int text_left = at.margin + at.icon_size + at.margin;
+    MoveWindow(made.icon, at.margin, at.margin, at.icon_size, at.icon_size, FALSE);
+    if (made.heading != nullptr) {
+        MoveWindow(made.heading, text_left, at.margin, at.report.cx, at.heading_height, FALSE);
+    }
+    MoveWindow(made.report, text_left, at.margin + at.heading_height + at.heading_gap, at.report.cx,
+               at.report.cy, FALSE);
+    place_box_buttons(made.buttons, at.client.cx - at.margin,
+                      at.client.cy - at.margin - at.button_row.cy, dpi);
+}
+
+// The edit's text goes in once the edit has its final width, so that it is wrapped only once.
+// A report ends with its cause: the box opens at its last line, the caret after it.
+void fill_to_its_end(const box_state& state, const box_controls& made) {
+    const std::wstring_view report = state.content.report;
+    if (made.in_edit) {
+        SetWindowTextW(made.report, report.data());
+    }
+    const auto end = static_cast<WPARAM>(report.size());
+    SendMessageW(made.report, EM_SETSEL, end, static_cast<LPARAM>(end));
+    if (made.in_edit) {
+        SendMessageW(made.report, EM_SCROLLCARET, 0, 0);
+    } else {
+        SendMessageW(made.report, WM_VSCROLL, SB_BOTTOM, 0);
+    }
 }
 
 // Makes the controls and sizes the box to its text, inside the owner's work area.
 void lay_out(HWND box, box_state& state) {
     const UINT dpi = dpi_of(box);
     state.font = create_message_font(dpi);
-    const HFONT font = state.font.get();
-    const auto px = [dpi](int value) { return scale_for_dpi(value, dpi); };
-
-    const HICON icon = LoadIconW(nullptr, state.icon);
-    const HWND icon_control =
-        make_box_control(box, L"STATIC", nullptr, SS_ICON, 0, scrolling_box_icon_id, font);
-    SendMessageW(icon_control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    // The heading on one line; a heading too long for it ends in an ellipsis.
-    const std::wstring heading_text = state.text.substr(0, state.heading);
-    const HWND heading = state.heading == 0
-                             ? nullptr
-                             : make_box_control(box, L"STATIC", heading_text.c_str(),
-                                                SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
-                                                scrolling_box_heading_id, font);
-    const std::wstring_view body = state.body_text();
-    const bool in_edit = body.size() <= most_characters_for_edit;
-    if (!in_edit) {
-        register_text_view_class();
-    }
-    const HWND text = in_edit ? make_box_control(box, L"EDIT", nullptr,
-                                                 ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
-                                                     WS_VSCROLL | WS_TABSTOP | ES_NOHIDESEL,
-                                                 WS_EX_CLIENTEDGE, scrolling_box_text_id, font)
-                              : make_box_control(box, text_view_class, nullptr,
-                                                 WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
-                                                 WS_EX_CLIENTEDGE, scrolling_box_text_id, font);
-    if (in_edit) {
-        SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
-    } else {
-        // The view splits its text into lines at once, whatever its width.
-        set_text_view_text(text, body);
-    }
-    const std::vector<HWND> buttons = make_box_buttons(box, state.content, font);
-    copy_box_on_ctrl_c(text, state.content);
-
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
-    const auto extended_style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectExForDpi(&frame, style, FALSE, extended_style, dpi);
-    const int frame_width = frame.right - frame.left;
-    const int frame_height = frame.bottom - frame.top;
-
-    const RECT work =
-        work_area_of(GetWindow(box, GW_OWNER) != nullptr ? GetWindow(box, GW_OWNER) : box);
-    const int work_width = work.right - work.left;
-    const int work_height = work.bottom - work.top;
-
-    const int margin = px(11);
-    const int heading_height = heading == nullptr ? 0 : text_metrics_of(box, font).tmHeight;
-    const int heading_gap = heading == nullptr ? 0 : px(7);
-    const int icon_size = GetSystemMetricsForDpi(SM_CXICON, dpi);
-    const SIZE button_row = box_buttons_extent(buttons, dpi);
-    const int button_height = static_cast<int>(button_row.cy);
-    const int edge = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
-    const int scroll_bar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
-
-    const int most_client_width = work_width - frame_width;
-    const int edit_width = std::min(px(640), most_client_width - icon_size - 3 * margin);
-    // At most seven eighths of the work area's height, so the box never looks like a window.
-    const int most_edit_height = work_height * 7 / 8 - frame_height - button_height - 3 * margin -
-                                 heading_height - heading_gap;
-    const int wanted_edit_height =
-        (in_edit ? estimated_text_height(box, font, body, edit_width - edge - scroll_bar - px(8),
-                                         std::max(0, most_edit_height - edge - px(8)))
-                 : view_text_height(box, font, text, most_edit_height)) +
-        edge + px(8);
-    const int edit_height = std::max(px(40), std::min(wanted_edit_height, most_edit_height));
-
-    const int client_width = std::max<int>(margin + icon_size + margin + edit_width + margin,
-                                           button_row.cx + 2 * margin);
-    const int client_height =
-        margin + heading_height + heading_gap + edit_height + margin + button_height + margin;
-    const int width = client_width + frame_width;
-    const int height = client_height + frame_height;
-
-    const int text_left = margin + icon_size + margin;
-    MoveWindow(icon_control, margin, margin, icon_size, icon_size, FALSE);
-    if (heading != nullptr) {
-        MoveWindow(heading, text_left, margin, edit_width, heading_height, FALSE);
-    }
-    MoveWindow(text, text_left, margin + heading_height + heading_gap, edit_width, edit_height,
-               FALSE);
-    place_box_buttons(buttons, client_width - margin, client_height - margin - button_height, dpi);
-    // The text goes in once the edit has its final width, so that it is wrapped only once. The
-    // body starts at the end of text, which ends it for the edit.
-    if (in_edit) {
-        SetWindowTextW(text, body.data());
-    }
-    // A report ends with its cause: the box opens at its last line, the caret after it.
-    const auto end = static_cast<WPARAM>(body.size());
-    SendMessageW(text, EM_SETSEL, end, static_cast<LPARAM>(end));
-    if (in_edit) {
-        SendMessageW(text, EM_SCROLLCARET, 0, 0);
-    } else {
-        SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
-    }
-
-    place_box(box, work, width, height);
-    SetFocus(buttons.front());
+    const box_controls made = make_controls(box, state, state.font.get());
+    const box_measures at = measure(box, state, made);
+    place(made, at, dpi);
+    fill_to_its_end(state, made);
+    place_box(box, at.work, at.window.cx, at.window.cy);
+    SetFocus(made.buttons.front());
 }
 
 INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -219,26 +256,23 @@ INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lpa
 
 } // namespace
 
-std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::string_view title,
-                                       std::string_view message,
-                                       std::vector<std::wstring> buttons) {
+std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
+                                       std::wstring message, std::vector<std::wstring> buttons) {
     box_state state{};
     state.icon = icon;
-    state.content.title = title;
-    state.content.message = message;
+    state.content.title = std::move(title);
     state.content.buttons = std::move(buttons);
-    state.title = to_utf16(title);
-    state.text = with_crlf_line_ends(to_utf16(message));
-    const message_parts parts = split_heading(message);
-    if (parts.heading.size() < message.size()) {
-        // The heading ends at the first line feed, which UTF-16 keeps where it was; it has no
-        // line end of its own, so it stands as it is at the start of text, before a CR LF.
-        state.heading = to_utf16(parts.heading).size();
+    if (const auto parts = split_heading(std::wstring_view(message));
+        parts.heading.size() < message.size()) {
+        // The heading has no line end of its own, so it stands as it is at the start of the
+        // message, before a CR LF.
+        state.heading = parts.heading.size();
         state.body = state.heading + 2;
     }
-    state.content.report = state.body_text();
-    return run_box_dialog(owner, state.title, box_procedure, reinterpret_cast<LPARAM>(&state),
-                          state.failure);
+    state.content.message = with_crlf_line_ends(std::move(message));
+    state.content.report = std::wstring_view(state.content.message).substr(state.body);
+    return run_box_dialog(owner, state.content.title, box_procedure,
+                          reinterpret_cast<LPARAM>(&state), state.failure);
 }
 
 } // namespace exe_packer::win32

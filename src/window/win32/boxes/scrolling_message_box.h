@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -22,11 +21,13 @@ inline constexpr int scrolling_box_icon_id = 101;
 inline constexpr int scrolling_box_heading_id = 102;
 
 // icon: a system icon id (IDI_ERROR, IDI_WARNING, IDI_INFORMATION). title and message as the
-// core makes them: UTF-8, LF line ends, no NUL. The message's first line is its heading when a
-// line feed ends it (split_heading); a message of one line all scrolls. buttons: their texts,
+// core makes them, in UTF-16: LF line ends, no NUL. The message's first line is its heading when
+// a line feed ends it (split_heading); a message of one line all scrolls. buttons: their texts,
 // the first the default. Returns once dismissed, with the index of the button that dismissed it.
-// Throws system_failure when the box cannot be shown.
-std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::string_view title,
-                                       std::string_view message, std::vector<std::wstring> buttons);
+// The report control is an edit control or, for a very long report, a text view
+// (control_classes.h), which the program registers at start. Throws system_failure when the box
+// cannot be shown.
+std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
+                                       std::wstring message, std::vector<std::wstring> buttons);
 
 } // namespace exe_packer::win32

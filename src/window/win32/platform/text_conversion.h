@@ -13,8 +13,8 @@ namespace exe_packer::win32 {
 using windows::to_utf16;
 using windows::to_utf8;
 
-// LF, CR LF and lone CR all become CR LF, as a multi-line edit control and the clipboard want
-// them.
-std::wstring with_crlf_line_ends(std::wstring_view text);
+// Each LF becomes CR LF, as a multi-line edit control and the clipboard want them. For the
+// core's texts, whose lines end in LF alone (it has turned CR LF and lone CR into LF already).
+std::wstring with_crlf_line_ends(std::wstring text);
 
 } // namespace exe_packer::win32

@@ -1,4 +1,4 @@
-#include "boxes/text_view_state.h"
+#include "controls/text_view_state.h"
 #include "platform/device_context.h"
 #include "platform/text_metrics.h"
 

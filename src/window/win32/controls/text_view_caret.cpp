@@ -1,4 +1,4 @@
-#include "boxes/text_view_state.h"
+#include "controls/text_view_state.h"
 #include "platform/clipboard.h"
 #include "platform/device_context.h"
 
@@ -110,6 +110,38 @@ void drag_to(HWND view, view_state& state, POINT point) {
     set_selection(view, state, state.anchor, position_at(view, state, point));
 }
 
+// Up and Down move the caret a line, Page Up and Page Down a page with the text.
+void move_by_lines(HWND view, view_state& state, WPARAM key, bool shift) {
+    const bool by_page = key == VK_PRIOR || key == VK_NEXT;
+    const auto page =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(rows_in_sight(view, state)) - 1);
+    const std::int64_t lines = (key == VK_UP || key == VK_PRIOR ? -1 : 1) * (by_page ? page : 1);
+    if (by_page) {
+        scroll_by(view, state, lines);
+    }
+    move_caret(view, state, position_lines_away(view, state, lines), shift, true);
+}
+
+// Left and Right move a character, or without Shift to the end of the selection they leave; Home
+// and End to the line's ends, or with Ctrl to the text's.
+void move_along_line(HWND view, view_state& state, WPARAM key, bool shift) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const auto [from, to] = selection(state);
+    const bool leaves_selection = !shift && from != to;
+    const std::size_t line = state.lines.line_of(state.caret);
+    std::size_t target = state.caret;
+    if (key == VK_LEFT) {
+        target = leaves_selection ? from : state.lines.before(state.caret);
+    } else if (key == VK_RIGHT) {
+        target = leaves_selection ? to : state.lines.after(state.caret);
+    } else if (key == VK_HOME) {
+        target = control ? 0 : state.lines.start(line);
+    } else {
+        target = control ? state.lines.text().size() : state.lines.end(line);
+    }
+    move_caret(view, state, target, shift, false);
+}
+
 } // namespace
 
 std::pair<std::size_t, std::size_t> selection(const view_state& state) {
@@ -154,40 +186,19 @@ void copy_selection(HWND view, const view_state& state) {
 
 // The keys move the caret as in a read-only edit control; with Shift they extend the selection.
 void on_key(HWND view, view_state& state, WPARAM key) {
-    const auto page =
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(rows_in_sight(view, state)) - 1);
-    const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const auto [from, to] = selection(state);
-    const std::size_t line = state.lines.line_of(state.caret);
     switch (key) {
     case VK_UP:
     case VK_DOWN:
     case VK_PRIOR:
-    case VK_NEXT: {
-        const bool by_page = key == VK_PRIOR || key == VK_NEXT;
-        const std::int64_t lines =
-            (key == VK_UP || key == VK_PRIOR ? -1 : 1) * (by_page ? page : 1);
-        if (by_page) {
-            scroll_by(view, state, lines); // the text moves a page with the caret
-        }
-        move_caret(view, state, position_lines_away(view, state, lines), shift, true);
+    case VK_NEXT:
+        move_by_lines(view, state, key, shift);
         break;
-    }
     case VK_LEFT:
-        move_caret(view, state, !shift && from != to ? from : state.lines.before(state.caret),
-                   shift, false);
-        break;
     case VK_RIGHT:
-        move_caret(view, state, !shift && from != to ? to : state.lines.after(state.caret), shift,
-                   false);
-        break;
     case VK_HOME:
-        move_caret(view, state, control ? 0 : state.lines.start(line), shift, false);
-        break;
     case VK_END:
-        move_caret(view, state, control ? state.lines.text().size() : state.lines.end(line), shift,
-                   false);
+        move_along_line(view, state, key, shift);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 // line longer than longest_piece characters in pieces of that many, so that drawing a line or
 // finding the character under the mouse never measures more than that much text. Positions are
 // indexes of UTF-16 units of the text; the text is not copied and must outlive the lines.
+// Plain C++ on std::wstring_view, so that it is tested on any platform.
 #pragma once
 
 #include <cstddef>

@@ -1,20 +1,18 @@
-#include "boxes/text_view.h"
+#include "controls/text_view.h"
 
-#include "boxes/text_view_state.h"
+#include "control_classes.h"
+#include "controls/text_view_state.h"
 #include "platform/system_failure.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <windowsx.h>
 
 namespace exe_packer::win32 {
 namespace {
 
 using namespace text_view_detail;
-
-constexpr UINT set_text_message = WM_USER + 0x100;
-constexpr UINT line_count_message = WM_USER + 0x101;
-constexpr UINT top_line_message = WM_USER + 0x102;
 
 view_state* state_of(HWND view) {
     return reinterpret_cast<view_state*>(GetWindowLongPtrW(view, GWLP_USERDATA));
@@ -24,19 +22,20 @@ POINT point_of(LPARAM lparam) {
     return POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
 }
 
-LRESULT copy_text(const view_state& state, WPARAM capacity, LPARAM buffer) {
+LRESULT on_get_text(const view_state& state, WPARAM capacity, LPARAM buffer) {
     if (capacity == 0 || buffer == 0) {
         return 0;
     }
-    const std::size_t count = std::min<std::size_t>(capacity - 1, state.lines.text().size());
+    const std::size_t count = std::min<std::size_t>(capacity - 1, state.text.size());
     auto* target = reinterpret_cast<wchar_t*>(buffer);
-    std::copy_n(state.lines.text().data(), count, target);
+    std::copy_n(state.text.data(), count, target);
     target[count] = L'\0';
     return static_cast<LRESULT>(count);
 }
 
-void show_text(HWND view, view_state& state, std::wstring_view text) {
-    state.lines = text_lines(text);
+LRESULT on_set_text(HWND view, view_state& state, const wchar_t* text) {
+    state.text = text != nullptr ? text : L"";
+    state.lines = text_lines(state.text);
     state.top = 0;
     state.left = 0;
     state.anchor = state.caret = 0;
@@ -45,10 +44,20 @@ void show_text(HWND view, view_state& state, std::wstring_view text) {
     }
     update_scroll_bars(view, state);
     InvalidateRect(view, nullptr, FALSE);
+    return TRUE;
+}
+
+void on_set_font(HWND view, view_state& state, HFONT font, bool redraw) {
+    state.font = font;
+    measure_font(view, state);
+    update_scroll_bars(view, state);
+    if (redraw) {
+        InvalidateRect(view, nullptr, FALSE);
+    }
 }
 
 // EM_GETSEL as an edit control answers it.
-LRESULT get_selection(const view_state& state, WPARAM start, LPARAM end) {
+LRESULT on_get_selection(const view_state& state, WPARAM start, LPARAM end) {
     const auto [from, to] = selection(state);
     if (start != 0) {
         *reinterpret_cast<DWORD*>(start) = static_cast<DWORD>(from);
@@ -61,71 +70,73 @@ LRESULT get_selection(const view_state& state, WPARAM start, LPARAM end) {
 
 // EM_SETSEL as an edit control takes it: a start of -1 drops the selection, an end of -1 means
 // the end of the text.
-void select_range(HWND view, view_state& state, WPARAM start_position, LPARAM end_position) {
+void on_set_selection(HWND view, view_state& state, WPARAM start_position, LPARAM end_position) {
     const auto start = static_cast<INT_PTR>(start_position);
     if (start < 0) {
         set_selection(view, state, state.caret, state.caret);
     } else {
         const std::size_t end =
-            end_position < 0 ? state.lines.text().size() : static_cast<std::size_t>(end_position);
+            end_position < 0 ? state.text.size() : static_cast<std::size_t>(end_position);
         set_selection(view, state, static_cast<std::size_t>(start), end);
     }
 }
 
-LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM lparam) {
+void on_char(HWND view, view_state& state, WPARAM character) {
+    if (character == 0x03) { // Ctrl+C
+        copy_selection(view, state);
+    } else if (character == 0x01) { // Ctrl+A
+        set_selection(view, state, 0, state.text.size());
+    }
+}
+
+void on_size(HWND view, view_state& state) {
+    update_scroll_bars(view, state);
+    InvalidateRect(view, nullptr, FALSE);
+}
+
+// The messages an edit control answers about its text, font and selection.
+std::optional<LRESULT> on_edit_message(HWND view, view_state& state, UINT message, WPARAM wparam,
+                                       LPARAM lparam) {
     switch (message) {
-    case set_text_message:
-        show_text(view, state, *reinterpret_cast<const std::wstring_view*>(lparam));
-        return 0;
-    case line_count_message:
+    case WM_SETTEXT:
+        return on_set_text(view, state, reinterpret_cast<const wchar_t*>(lparam));
+    case WM_GETTEXT:
+        return on_get_text(state, wparam, lparam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(state.text.size());
+    case EM_GETLINECOUNT:
         return static_cast<LRESULT>(state.lines.count());
-    case top_line_message:
+    case EM_GETFIRSTVISIBLELINE:
         return static_cast<LRESULT>(state.top);
     case WM_SETFONT:
-        state.font = reinterpret_cast<HFONT>(wparam);
-        measure_font(view, state);
-        update_scroll_bars(view, state);
-        if (LOWORD(lparam) != 0) {
-            InvalidateRect(view, nullptr, FALSE);
-        }
+        on_set_font(view, state, reinterpret_cast<HFONT>(wparam), LOWORD(lparam) != 0);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(state.font);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(state.lines.text().size());
-    case WM_GETTEXT:
-        return copy_text(state, wparam, lparam);
-    case WM_SETTEXT:
-        return FALSE; // the text comes with set_text_view_text, which does not copy it
     case EM_GETSEL:
-        return get_selection(state, wparam, lparam);
+        return on_get_selection(state, wparam, lparam);
     case EM_SETSEL:
-        select_range(view, state, wparam, lparam);
+        on_set_selection(view, state, wparam, lparam);
         return 0;
     case WM_COPY:
         copy_selection(view, state);
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The keyboard, the focus and the scroll bars.
+std::optional<LRESULT> on_key_message(HWND view, view_state& state, UINT message, WPARAM wparam) {
+    switch (message) {
     case WM_GETDLGCODE:
         // Arrows and characters come here; Enter, Esc and Tab stay with the dialog.
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_CHAR:
-        if (wparam == 0x03) { // Ctrl+C
-            copy_selection(view, state);
-        } else if (wparam == 0x01) { // Ctrl+A
-            set_selection(view, state, 0, state.lines.text().size());
-        }
+        on_char(view, state, wparam);
         return 0;
     case WM_KEYDOWN:
         on_key(view, state, wparam);
-        return 0;
-    case WM_MOUSEWHEEL:
-        on_wheel(view, state, GET_WHEEL_DELTA_WPARAM(wparam));
-        return 0;
-    case WM_VSCROLL:
-        on_scroll(view, state, SB_VERT, wparam);
-        return 0;
-    case WM_HSCROLL:
-        on_scroll(view, state, SB_HORZ, wparam);
         return 0;
     case WM_SETFOCUS:
         on_set_focus(view, state);
@@ -133,14 +144,29 @@ LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM
     case WM_KILLFOCUS:
         on_kill_focus(state);
         return 0;
+    case WM_VSCROLL:
+        on_scroll(view, state, SB_VERT, wparam);
+        return 0;
+    case WM_HSCROLL:
+        on_scroll(view, state, SB_HORZ, wparam);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The mouse, and the timer that scrolls while it drags outside.
+std::optional<LRESULT> on_mouse_message(HWND view, view_state& state, UINT message, WPARAM wparam,
+                                        LPARAM lparam) {
+    switch (message) {
+    case WM_MOUSEWHEEL:
+        on_wheel(view, state, GET_WHEEL_DELTA_WPARAM(wparam));
+        return 0;
     case WM_LBUTTONDOWN:
         on_button_down(view, state, wparam, point_of(lparam));
         return 0;
     case WM_MOUSEMOVE:
         on_mouse_move(view, state, point_of(lparam));
-        return 0;
-    case WM_TIMER:
-        on_timer(view, state, wparam);
         return 0;
     case WM_LBUTTONUP:
         on_button_up(view, state, point_of(lparam));
@@ -148,9 +174,27 @@ LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM
     case WM_CAPTURECHANGED:
         on_capture_changed(view, state);
         return 0;
+    case WM_TIMER:
+        on_timer(view, state, wparam);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+LRESULT handle(HWND view, view_state& state, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (const auto answer = on_edit_message(view, state, message, wparam, lparam)) {
+        return *answer;
+    }
+    if (const auto answer = on_key_message(view, state, message, wparam)) {
+        return *answer;
+    }
+    if (const auto answer = on_mouse_message(view, state, message, wparam, lparam)) {
+        return *answer;
+    }
+    switch (message) {
     case WM_SIZE:
-        update_scroll_bars(view, state);
-        InvalidateRect(view, nullptr, FALSE);
+        on_size(view, state);
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers all of it
@@ -209,18 +253,6 @@ void register_text_view_class() {
     if (RegisterClassExW(&window_class) == 0) {
         throw system_failure(GetLastError());
     }
-}
-
-void set_text_view_text(HWND view, std::wstring_view text) {
-    SendMessageW(view, set_text_message, 0, reinterpret_cast<LPARAM>(&text));
-}
-
-std::size_t text_view_line_count(HWND view) {
-    return static_cast<std::size_t>(SendMessageW(view, line_count_message, 0, 0));
-}
-
-std::size_t text_view_top_line(HWND view) {
-    return static_cast<std::size_t>(SendMessageW(view, top_line_message, 0, 0));
 }
 
 } // namespace exe_packer::win32

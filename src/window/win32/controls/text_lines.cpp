@@ -1,13 +1,21 @@
-#include "boxes/text_lines.h"
+#include "controls/text_lines.h"
 
 #include <algorithm>
-#include <windows.h>
 
 namespace exe_packer::win32 {
 namespace {
 
 bool is_line_break(wchar_t c) {
     return c == L'\n' || c == L'\r';
+}
+
+// The halves of a UTF-16 surrogate pair.
+bool is_high_surrogate(wchar_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool is_low_surrogate(wchar_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 } // namespace
@@ -24,7 +32,7 @@ text_lines::text_lines(std::wstring_view text) : text_(text) {
             starts_.push_back(piece);
         } else if (at - piece == longest_piece) {
             // Never between the halves of a surrogate pair.
-            piece = IS_LOW_SURROGATE(c) ? at - 1 : at;
+            piece = is_low_surrogate(c) ? at - 1 : at;
             starts_.push_back(piece);
         }
     }
@@ -71,7 +79,7 @@ std::size_t text_lines::before(std::size_t position) const {
     }
     const std::size_t at = position - 1;
     const bool pair = at > 0 && ((text_[at] == L'\n' && text_[at - 1] == L'\r') ||
-                                 (IS_LOW_SURROGATE(text_[at]) && IS_HIGH_SURROGATE(text_[at - 1])));
+                                 (is_low_surrogate(text_[at]) && is_high_surrogate(text_[at - 1])));
     return pair ? at - 1 : at;
 }
 
@@ -82,7 +90,7 @@ std::size_t text_lines::after(std::size_t position) const {
     const bool pair =
         position + 1 < text_.size() &&
         ((text_[position] == L'\r' && text_[position + 1] == L'\n') ||
-         (IS_HIGH_SURROGATE(text_[position]) && IS_LOW_SURROGATE(text_[position + 1])));
+         (is_high_surrogate(text_[position]) && is_low_surrogate(text_[position + 1])));
     return position + (pair ? 2 : 1);
 }
 

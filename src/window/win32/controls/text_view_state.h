@@ -4,10 +4,11 @@
 // text_view_caret.cpp moves the caret and the selection by key and mouse.
 #pragma once
 
-#include "boxes/text_lines.h"
+#include "controls/text_lines.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <windows.h>
@@ -15,7 +16,8 @@
 namespace exe_packer::win32::text_view_detail {
 
 struct view_state {
-    text_lines lines;
+    std::wstring text; // what WM_SETTEXT gave
+    text_lines lines;  // of text
     HFONT font = nullptr;
     int line_height = 1;
     int letter_width = 1;

@@ -1,0 +1,20 @@
+// A read-only view of a long text that lays out and draws only the lines in sight, so that a
+// report of any length opens at once; an edit control wraps and measures all of its text first.
+// Lines are not wrapped (a horizontal scroll bar instead), and a very long line is shown in
+// pieces. A caret moves with the arrow, page, Home and End keys as in a read-only edit control;
+// text is selected with Shift and those keys, with the mouse (Shift+click extends the selection)
+// or with Ctrl+A, and copied with Ctrl+C.
+//
+// A window of class text_view_class (control_classes.h) answers as an edit control does:
+// WM_SETTEXT (the view keeps a copy), WM_GETTEXT and WM_GETTEXTLENGTH, WM_SETFONT and
+// WM_GETFONT, EM_GETSEL, EM_SETSEL and WM_COPY, EM_GETLINECOUNT (the lines it shows, pieces of
+// long lines counted) and EM_GETFIRSTVISIBLELINE, WM_VSCROLL and WM_HSCROLL.
+#pragma once
+
+namespace exe_packer::win32 {
+
+// Registers the window class, once for the process: at start, as the common controls are.
+// Throws system_failure.
+void register_text_view_class();
+
+} // namespace exe_packer::win32
