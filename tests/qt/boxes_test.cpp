@@ -2,7 +2,7 @@
 // size, the toolkit's button in the user's language, and the decoding of the tool's standard error
 // before it reaches a box.
 #include "boxes/message_boxes.h"
-#include "platform/system_encoding.h"
+#include "platform/locale_decoding.h"
 #include "platform/toolkit_translations.h"
 #include "window_finder.h"
 

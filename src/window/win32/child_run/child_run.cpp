@@ -6,7 +6,7 @@
 #include "packaging/text_decoding.h"
 #include "packaging/tool_lookup.h"
 #include "packaging/windows_command_line.h"
-#include "platform/system_encoding.h"
+#include "platform/code_page_decoding.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 #include "platform/unique_handle.h"
