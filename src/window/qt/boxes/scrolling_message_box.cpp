@@ -32,29 +32,30 @@ constexpr int frame_height = 80;
 constexpr int smallest_text_width = 200;
 constexpr int smallest_text_height = 100;
 
-int icon_size(const QWidget& box) {
-    return box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+int icon_size(const QWidget& dialog) {
+    return dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
 }
 
 // The icon of the box's kind, at the top beside the message.
-QLabel* make_icon(QWidget& box, box_kind kind) {
-    auto* icon = new QLabel(&box);
-    icon->setPixmap(
-        box.style()->standardIcon(look_of(kind).pixmap, nullptr, &box).pixmap(icon_size(box)));
+QLabel* make_icon(QWidget& dialog, box_kind kind) {
+    auto* icon = new QLabel(&dialog);
+    icon->setPixmap(dialog.style()
+                        ->standardIcon(look_of(kind).pixmap, nullptr, &dialog)
+                        .pixmap(icon_size(dialog)));
     icon->setAlignment(Qt::AlignTop);
     return icon;
 }
 
-QLabel* make_heading(QWidget& box, std::string_view heading) {
-    auto* label = new QLabel(from_utf8(heading), &box);
+QLabel* make_heading(QWidget& dialog, std::string_view heading) {
+    auto* label = new QLabel(from_utf8(heading), &dialog);
     label->setObjectName(QStringLiteral("message_heading"));
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
 // The report, read-only but selectable, each line as long as it was written.
-QPlainTextEdit* make_text_area(QWidget& box, std::string_view report) {
-    auto* text = new QPlainTextEdit(&box);
+QPlainTextEdit* make_text_area(QWidget& dialog, std::string_view report) {
+    auto* text = new QPlainTextEdit(&dialog);
     text->setObjectName(QStringLiteral("message_text"));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -64,11 +65,11 @@ QPlainTextEdit* make_text_area(QWidget& box, std::string_view report) {
 }
 
 // The icon beside the message, the buttons below both.
-void lay_out(QWidget& box, QLabel* icon, QLayout* message, QWidget* buttons) {
+void lay_out(QWidget& dialog, QLabel* icon, QLayout* message, QWidget* buttons) {
     auto* body_row = new QHBoxLayout;
     body_row->addWidget(icon);
     body_row->addLayout(message, 1);
-    auto* outer = new QVBoxLayout(&box);
+    auto* outer = new QVBoxLayout(&dialog);
     outer->addLayout(body_row, 1);
     outer->addWidget(buttons);
 }
