@@ -94,7 +94,8 @@ box_look look_of(box_kind kind) {
 
 box_answer show_message_box(QWidget& root, box_kind kind, std::string_view title,
                             std::string_view message, box_buttons buttons) {
-    // Only a message that was measured takes the ordinary box, which shows what was measured.
+    // Only a message that was measured takes the ordinary box, which shows what was measured. A
+    // short message that measured too tall is made again, in parts, by the scrolling box.
     std::optional<QString> measured;
     if (takes_scrolling_box(message, [&root, &measured, message] {
             return measure_in_ordinary_box(root, measured.emplace(from_utf8(message)));
