@@ -2,7 +2,7 @@
 // size, the toolkit's button in the user's language, and the decoding of the tool's standard error
 // before it reaches a box.
 #include "boxes/message_boxes.h"
-#include "platform/system_encoding.h"
+#include "platform/locale_decoding.h"
 #include "platform/toolkit_translations.h"
 #include "window_finder.h"
 
@@ -41,7 +41,7 @@ QString ok_button() {
     return chinese_locale() ? QStringLiteral("确定") : QStringLiteral("OK");
 }
 
-// The whole box as Ctrl+C copies it: the form in which the standard message box of Windows
+// The whole box as Ctrl+C copies it: the form in which the ordinary message box of Windows
 // copies itself, with the title, the message and the buttons between lines of dashes.
 QString copy_form(const QString& title, const QString& message, bool with_open_folder = false) {
     const QString rule = QStringLiteral("---------------------------\n");
@@ -144,6 +144,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("ordinary box") << QStringLiteral("打包失败！\nERROR: one line");
         QTest::newRow("scrolling box") << many_lines(200);
+        // Characters a text area holds as line ends, or as spaces, of its own: the copy has
+        // them as the tool wrote them.
+        QTest::newRow("scrolling box, characters its text area would change")
+            << many_lines(200) +
+                   QStringLiteral("\n段\u2029落\u2028行 a\u00A0b \uFDD0\uFDD1 \u200B end\u3000");
     }
 
     void ctrl_c_copies_the_whole_box() {

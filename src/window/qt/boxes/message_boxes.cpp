@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <limits>
+#include <optional>
 
 namespace exe_packer::qt {
 
@@ -22,16 +23,59 @@ constexpr int ordinary_box_text_width = 500;
 
 // A short message's height in an ordinary box, against half the height of the screen the
 // window is on. Without a screen there is nothing to outgrow.
-measured_message measure_in_ordinary_box(const QWidget& root, std::string_view message) {
+measured_message measure_in_ordinary_box(const QWidget& root, const QString& message) {
     const QScreen* screen = root.screen();
     if (screen == nullptr) {
         return {0, std::numeric_limits<int>::max()};
     }
-    const QRect text =
-        QFontMetrics(root.font())
-            .boundingRect(QRect(0, 0, ordinary_box_text_width, 1 << 20),
-                          Qt::TextWordWrap | Qt::TextWrapAnywhere, from_utf8(message));
+    const QRect text = QFontMetrics(root.font())
+                           .boundingRect(QRect(0, 0, ordinary_box_text_width, 1 << 20),
+                                         Qt::TextWordWrap | Qt::TextWrapAnywhere, message);
     return {text.height(), screen->availableGeometry().height() / 2};
+}
+
+box_answer show_scrolling_box(QWidget& root, box_kind kind, std::string_view title,
+                              std::string_view message, box_buttons buttons) {
+    // A long report is kept once, in the box's text area.
+    scrolling_message_box scrolling_box(root, kind, title, message, buttons);
+    const message_copier copier(scrolling_box,
+                                [&scrolling_box] { return scrolling_box.contents(); });
+    return scrolling_box.exec() == scrolling_message_box::open_folder_result
+               ? box_answer::open_folder
+               : box_answer::ok;
+}
+
+// text: the message as it was measured, shown as it is.
+box_answer show_ordinary_box(QWidget& root, box_kind kind, std::string_view title,
+                             std::string_view message, const QString& text, box_buttons buttons) {
+    QMessageBox ordinary_box(look_of(kind).icon, from_utf8(title), text, QMessageBox::Ok, &root);
+    ordinary_box.setObjectName(QStringLiteral("message_box"));
+    ordinary_box.setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
+    // The tool's output may hold '<' and '&'; it is shown as written.
+    ordinary_box.setTextFormat(Qt::PlainText);
+    QAbstractButton* ok = ordinary_box.button(QMessageBox::Ok);
+    QPushButton* open_folder = nullptr;
+    if (buttons == box_buttons::ok_and_open_folder) {
+        // No mnemonic: it would change the button's accessible name.
+        open_folder =
+            ordinary_box.addButton(from_utf8(text::open_folder_button), QMessageBox::ActionRole);
+        open_folder->setObjectName(QStringLiteral("open_folder_button"));
+        // With a second button QMessageBox would find no button for Esc of its own.
+        ordinary_box.setDefaultButton(QMessageBox::Ok);
+        ordinary_box.setEscapeButton(ok);
+    }
+    // Its text label is not selectable: a copy is always of the whole box.
+    const message_copier copier(ordinary_box, [title, message, ok, open_folder] {
+        box_contents contents{title, message, ok->text(), {}};
+        if (open_folder != nullptr) {
+            contents.further_buttons.append(open_folder->text());
+        }
+        return contents;
+    });
+    ordinary_box.exec();
+    return open_folder != nullptr && ordinary_box.clickedButton() == open_folder
+               ? box_answer::open_folder
+               : box_answer::ok;
 }
 
 } // namespace
@@ -50,41 +94,15 @@ box_look look_of(box_kind kind) {
 
 box_answer show_message_box(QWidget& root, box_kind kind, std::string_view title,
                             std::string_view message, box_buttons buttons) {
-    if (takes_scrolling_box(message,
-                            [&root, message] { return measure_in_ordinary_box(root, message); })) {
-        // A long report is kept once, in the box's text area.
-        scrolling_message_box box(root, kind, from_utf8(title), message, buttons);
-        const message_copier copier(box, [&box] { return box.contents(); });
-        return box.exec() == scrolling_message_box::open_folder_result ? box_answer::open_folder
-                                                                       : box_answer::ok;
+    // Only a message that was measured takes the ordinary box, which shows what was measured. A
+    // short message that measured too tall is made again, in parts, by the scrolling box.
+    std::optional<QString> measured;
+    if (takes_scrolling_box(message, [&root, &measured, message] {
+            return measure_in_ordinary_box(root, measured.emplace(from_utf8(message)));
+        })) {
+        return show_scrolling_box(root, kind, title, message, buttons);
     }
-    const QString text = from_utf8(message);
-    QMessageBox box(look_of(kind).icon, from_utf8(title), text, QMessageBox::Ok, &root);
-    box.setObjectName(QStringLiteral("message_box"));
-    box.setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
-    // The tool's output may hold '<' and '&'; it is shown as written.
-    box.setTextFormat(Qt::PlainText);
-    QAbstractButton* ok = box.button(QMessageBox::Ok);
-    QPushButton* open_folder = nullptr;
-    if (buttons == box_buttons::ok_and_open_folder) {
-        // No mnemonic: it would change the button's accessible name.
-        open_folder = box.addButton(from_utf8(text::open_folder_button), QMessageBox::ActionRole);
-        open_folder->setObjectName(QStringLiteral("open_folder_button"));
-        // With a second button QMessageBox would find no button for Esc of its own.
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(ok);
-    }
-    // Its text label is not selectable: a copy is always of the whole box.
-    const message_copier copier(box, [&box, &text, ok, open_folder] {
-        box_contents contents{box.windowTitle(), text, ok->text(), {}};
-        if (open_folder != nullptr) {
-            contents.further_buttons.append(open_folder->text());
-        }
-        return contents;
-    });
-    box.exec();
-    return open_folder != nullptr && box.clickedButton() == open_folder ? box_answer::open_folder
-                                                                        : box_answer::ok;
+    return show_ordinary_box(root, kind, title, message, measured.value(), buttons);
 }
 
 } // namespace exe_packer::qt

@@ -16,9 +16,9 @@ namespace exe_packer::qt {
 
 namespace {
 
+// The copy is made in one pass from the core's own texts; only the buttons and the selection,
+// which are short, are read back from the box.
 QString copied_text(const box_contents& contents) {
-    const QByteArray title = contents.title.toUtf8();
-    const QByteArray message = contents.message.toUtf8();
     const QByteArray button = contents.button.toUtf8();
     const QByteArray selection = contents.selection.toUtf8();
     std::vector<QByteArray> further;
@@ -28,13 +28,13 @@ QString copied_text(const box_contents& contents) {
         further_views.push_back(to_view(further.emplace_back(text.toUtf8())));
     }
     return from_utf8(text_to_copy(
-        {to_view(title), to_view(message), to_view(button), to_view(selection), further_views}));
+        {contents.title, contents.message, to_view(button), to_view(selection), further_views}));
 }
 
 } // namespace
 
-message_copier::message_copier(QWidget& box, std::function<box_contents()> contents)
-    : box_(box), contents_(std::move(contents)) {
+message_copier::message_copier(QWidget& shown_box, std::function<box_contents()> contents)
+    : shown_box_(shown_box), contents_(std::move(contents)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -48,7 +48,7 @@ bool message_copier::eventFilter(QObject* target, QEvent* event) {
         return false;
     }
     const auto* widget = qobject_cast<const QWidget*>(target);
-    if (widget == nullptr || (widget != &box_ && !box_.isAncestorOf(widget))) {
+    if (widget == nullptr || (widget != &shown_box_ && !shown_box_.isAncestorOf(widget))) {
         return false;
     }
     if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {

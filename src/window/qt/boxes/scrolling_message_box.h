@@ -9,10 +9,9 @@
 #include "packaging/packing_host.h"
 
 #include <QDialog>
-#include <QString>
 #include <string_view>
 
-class QLabel;
+class QDialogButtonBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -25,14 +24,13 @@ public:
     // What exec() returns when 打开所在文件夹 was pressed; OK and Esc give another result.
     static constexpr int open_folder_result = 2;
 
-    // message is UTF-8. The box keeps no copy of it beside its text area's own, where it can.
-    scrolling_message_box(QWidget& parent, box_kind kind, const QString& title,
+    // title and message are UTF-8 and outlive the box, as the core's texts do while the box is
+    // shown: a copy is made from them. The box keeps no copy of the message beside its text
+    // area's own.
+    scrolling_message_box(QWidget& parent, box_kind kind, std::string_view title,
                           std::string_view message, box_buttons buttons = box_buttons::ok);
 
-    // The whole message, as it was given: the heading, a line feed and the rest.
-    [[nodiscard]] QString message() const;
-
-    // What a copy reads: the title, the whole message, the button, and what is selected in
+    // What a copy reads: the title, the whole message, the buttons, and what is selected in
     // the report, with line feeds between its lines.
     [[nodiscard]] box_contents contents() const;
 
@@ -40,13 +38,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* heading_ = nullptr; // null when the message has no line feed
-    QPlainTextEdit* text_;
+    QDialogButtonBox* make_buttons(box_buttons buttons);
+    void fit_to_screen(const QWidget& parent);
+
+    std::string_view title_;
+    std::string_view message_;
+    QPlainTextEdit* text_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* open_folder_ = nullptr; // null when the box has only OK
-    // Set only when the text area could not give its text back as it was.
-    QString kept_text_;
-    bool text_kept_ = false;
 };
 
 } // namespace exe_packer::qt

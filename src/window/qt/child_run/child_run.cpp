@@ -3,7 +3,7 @@
 #include "child_run/child_start.h"
 #include "packaging/system_error.h"
 #include "packaging/tool_lookup.h"
-#include "platform/system_encoding.h"
+#include "platform/locale_decoding.h"
 
 #include <QEventLoop>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "window/run_status.h"
 
-#include "platform/system_encoding.h"
+#include "platform/locale_decoding.h"
 #include "window/status_line.h"
 
 namespace exe_packer::qt {

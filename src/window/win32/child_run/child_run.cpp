@@ -1,7 +1,7 @@
 #include "child_run/child_run.h"
 
 #include "packaging/text_decoding.h"
-#include "platform/system_encoding.h"
+#include "platform/code_page_decoding.h"
 #include "platform/system_failure.h"
 
 #include <array>

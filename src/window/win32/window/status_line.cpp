@@ -1,7 +1,7 @@
 #include "window/status_line.h"
 
 #include "packaging/status_text.h"
-#include "platform/system_encoding.h"
+#include "platform/code_page_decoding.h"
 #include "platform/text_conversion.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/system_encoding.h"
+#include "platform/code_page_decoding.h"
 
 #include "packaging/utf8.h"
 #include "platform/text_conversion.h"

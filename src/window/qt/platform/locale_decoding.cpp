@@ -1,4 +1,4 @@
-#include "platform/system_encoding.h"
+#include "platform/locale_decoding.h"
 
 #include "packaging/text_decoding.h"
 

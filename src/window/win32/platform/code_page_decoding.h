@@ -1,4 +1,5 @@
-// Turning what a console program wrote into text: it writes in the ANSI code page.
+// Text in a Windows code page made UTF-8: a console program such as the tool writes its report
+// in the ANSI code page.
 #pragma once
 
 #include <string>

@@ -1,12 +1,12 @@
 // Standard error in the ANSI code page, decoded with every bad byte shown as U+FFFD.
-#include "platform/system_encoding.h"
+#include "platform/code_page_decoding.h"
 
 #include <gtest/gtest.h>
 
 namespace exe_packer::win32 {
 namespace {
 
-TEST(system_encoding, decodes_each_code_page_and_replaces_what_does_not_decode) {
+TEST(code_page_decoding, decodes_each_code_page_and_replaces_what_does_not_decode) {
     struct case_ {
         UINT code_page;
         std::string bytes;
@@ -33,7 +33,7 @@ TEST(system_encoding, decodes_each_code_page_and_replaces_what_does_not_decode) 
     }
 }
 
-TEST(system_encoding, a_bad_byte_costs_only_itself_in_a_long_text) {
+TEST(code_page_decoding, a_bad_byte_costs_only_itself_in_a_long_text) {
     std::string bytes(100000, 'a');
     bytes[50000] = '\xFF';
     const std::string decoded = decode_code_page(bytes, 936);
