@@ -6,14 +6,15 @@
 # build trees lie in that folder too, so every path the suites meet has those characters: the
 # stand-in tool, the built programs, the Wine prefix.
 #
-#   scripts/test_unusual_path.sh    the copy in "${TMPDIR:-/tmp}/路径 with spaces/exe-packer"
+#   scripts/test_unusual_path.sh    the copy in "build/路径 with spaces/exe-packer"
 #
 # The copy holds the tracked and the new files as they are in the working tree, changes not yet
-# committed included; its build trees are kept from one run to the next.
+# committed included; its build trees are kept from one run to the next. It lies in this tree's
+# own build directory, so that runs from two checkouts on one machine do not meet.
 set -euo pipefail
 
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-copy_dir="${TMPDIR:-/tmp}/路径 with spaces/exe-packer"
+copy_dir="$root_dir/build/路径 with spaces/exe-packer"
 
 mkdir -p "$copy_dir"
 find "$copy_dir" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
@@ -26,7 +27,8 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
                 printf '%s\0' "$file"
             fi
         done |
-        tar --null --files-from=- -cf - | tar -C "$copy_dir" -xf -
+        tar --create --file=- --no-recursion --null --files-from=- |
+        tar --extract --file=- --directory="$copy_dir"
 else
     tar --exclude=./build --exclude=./.venv --exclude=./dist -cf - . | tar -C "$copy_dir" -xf -
 fi
