@@ -5,7 +5,7 @@
 #   scripts/setup.sh run    build and start the program
 #   scripts/setup.sh test   also every test suite: Windows cross build and Wine, sanitizers,
 #                           fuzzers, the GUI tests' X server and screenshots, the checks of a
-#                           release
+#                           release, and lizard in .venv for the length check of the sources
 #   scripts/setup.sh release  what scripts/release.sh needs: both builds and the packing of
 #                           the zip and the Debian package (no virtual environment)
 set -euo pipefail
@@ -22,6 +22,8 @@ esac
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 venv_dir="$root_dir/.venv"
 requirements="$root_dir/requirements-tool.txt"
+# What the test run's source checks need beside the tool (scripts/check_lengths.sh).
+check_requirements="$root_dir/requirements-checks.txt"
 
 # Building needs GoogleTest even for the program alone: the build tree always holds the tests.
 # binutils and the shared libpython are what the packaging tool itself needs on Linux.
@@ -122,9 +124,9 @@ if [[ ! -x $venv_dir/bin/python ]]; then
     "$system_python" -m venv "$venv_dir"
 fi
 
-# Every "name==version" line of the pin file, checked against what the environment holds.
+# Every "name==version" line of a pin file, checked against what the environment holds.
 pins_installed() {
-    "$venv_dir/bin/python" - "$requirements" <<'PY'
+    "$venv_dir/bin/python" - "$1" <<'PY'
 import sys
 from importlib import metadata
 
@@ -141,10 +143,21 @@ for line in open(sys.argv[1], encoding="utf-8"):
 PY
 }
 
-if pins_installed && [[ -x $venv_dir/bin/pyinstaller ]]; then
+if pins_installed "$requirements" && [[ -x $venv_dir/bin/pyinstaller ]]; then
     echo "setup: $(basename "$venv_dir")/bin/pyinstaller $("$venv_dir/bin/pyinstaller" --version) is installed"
 else
     echo "setup: installing the packaging tool into $venv_dir"
     "$venv_dir/bin/python" -m pip install --disable-pip-version-check --quiet -r "$requirements"
     echo "setup: $(basename "$venv_dir")/bin/pyinstaller $("$venv_dir/bin/pyinstaller" --version) is installed"
+fi
+
+if [[ $mode == test ]]; then
+    if pins_installed "$check_requirements" && [[ -x $venv_dir/bin/lizard ]]; then
+        echo "setup: $(basename "$venv_dir")/bin/lizard $("$venv_dir/bin/lizard" --version) is installed"
+    else
+        echo "setup: installing the source checks into $venv_dir"
+        "$venv_dir/bin/python" -m pip install --disable-pip-version-check --quiet \
+            -r "$check_requirements"
+        echo "setup: $(basename "$venv_dir")/bin/lizard $("$venv_dir/bin/lizard" --version) is installed"
+    fi
 fi

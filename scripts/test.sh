@@ -7,6 +7,10 @@
 #   fuzz   short bounded libFuzzer runs
 #   release  scripts/release.sh, made again from a copy of the sources elsewhere and compared
 #          byte for byte; the .deb installed, started and removed; the zip's exe under Wine
+#   path   scripts/test_unusual_path.sh: the Qt packing suite and the Windows suite built and
+#          run from a copy in a folder whose path has spaces and Chinese characters
+#
+# The linux preset also runs the length check of the sources (scripts/check_lengths.sh).
 #
 # Every suite runs even when an earlier one failed; the script fails when any did.
 set -euo pipefail
@@ -35,21 +39,30 @@ durations=()
 total_passed=0
 total_failed=0
 
-run_workflow() {
-    local preset=$1 log start status summary passed failed
-    names+=("$preset")
-    log="$log_dir/$preset.log"
-    echo "== $preset: cmake --workflow --preset $preset (log: ${log#"$root_dir"/})"
+# Runs one step, a command whose output holds one or more ctest runs, and notes its result.
+run_step() {
+    local name=$1 log start status summary line passed failed
+    shift
+    names+=("$name")
+    log="$log_dir/$name.log"
+    echo "== $name: $* (log: ${log#"$root_dir"/})"
     start=$SECONDS
     status=0
-    cmake --workflow --preset "$preset" 2>&1 | tee "$log" || status=$?
+    "$@" 2>&1 | tee "$log" || status=$?
     durations+=("$((SECONDS - start))s")
 
-    # ctest closes with "NN% tests passed, F tests failed out of N".
-    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+    # Each ctest run closes with "NN% tests passed, F tests failed out of N".
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" || true)
     if [[ -n $summary ]]; then
-        failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
-        passed=$(($(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$summary") - failed))
+        passed=0
+        failed=0
+        while IFS= read -r line; do
+            local run_failed run_all
+            run_failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
+            run_all=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+            failed=$((failed + run_failed))
+            passed=$((passed + run_all - run_failed))
+        done <<<"$summary"
         counts+=("$passed/$((passed + failed))")
     else
         passed=0
@@ -74,8 +87,9 @@ run_workflow() {
 
 started=$SECONDS
 for preset in linux win32 asan fuzz release; do
-    run_workflow "$preset"
+    run_step "$preset" cmake --workflow --preset "$preset"
 done
+run_step path bash scripts/test_unusual_path.sh
 
 echo
 echo "== summary (${jobs} cores, $((SECONDS - started))s in all)"

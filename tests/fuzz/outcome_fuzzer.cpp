@@ -4,7 +4,6 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "packaging/outcome.h"
-#include "packaging/texts.h"
 #include "utf8_check.h"
 
 #include <cstddef>
@@ -16,9 +15,18 @@
 using exe_packer::box;
 using exe_packer::box_kind;
 using exe_packer::run_result;
-namespace text = exe_packer::text;
 
 namespace {
+
+// The texts as the user reads them, not taken from the program's own.
+namespace text {
+constexpr std::string_view error_title = "错误";
+constexpr std::string_view success_title = "成功";
+constexpr std::string_view success_message = "打包成功！";
+constexpr std::string_view failure_message = "打包失败！";
+constexpr std::string_view unexpected_error_message = "发生错误：";
+constexpr std::string_view unknown_failure = "未知错误";
+} // namespace text
 
 bool is_clean_text(std::string_view message) {
     return exe_packer::fuzzing::is_valid_utf8(message) &&

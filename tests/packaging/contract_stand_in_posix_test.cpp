@@ -7,6 +7,7 @@
 #include "packaging/start_packing.h"
 #include "packaging/text_decoding.h"
 #include "posix_test_environment.h"
+#include "scripted_host.h"
 
 #include <algorithm>
 #include <array>
@@ -124,62 +125,41 @@ std::string drain(unique_fd& standard_error, unique_fd& standard_output) {
     return report;
 }
 
-class stand_in_host final : public packing_host {
-public:
-    stand_in_host(const tool_case& row, std::string standard_error_file)
-        : row_(row), standard_error_file_(std::move(standard_error_file)) {}
+// The stand-in started with cmd and the row's settings, as a front end would start the tool.
+run_result run_stand_in(const tool_case& row, const std::string& standard_error_file,
+                        const std::vector<std::string>& cmd) {
+    std::vector<std::string> arguments = cmd;
+    std::vector<std::string> environment =
+        environment_for(contract::stand_in_settings(row.tool, standard_error_file));
+    pipe_ends standard_error = make_pipe();
+    pipe_ends standard_output = make_pipe();
 
-    std::vector<box> boxes;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, standard_output.write.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, standard_error.write.get(), STDERR_FILENO);
+    pid_t child = 0;
+    const std::string program = EXE_PACKER_STAND_IN_DIR "/pyinstaller";
+    const int spawned =
+        ::posix_spawn(&child, program.c_str(), &actions, nullptr, pointers_to(arguments).data(),
+                      pointers_to(environment).data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        throw std::system_error(spawned, std::generic_category(), "posix_spawn");
+    }
+    standard_error.write.reset();
+    standard_output.write.reset();
 
-    packing_fields read_fields() override { return contract::tool_case_fields(); }
-
-    run_result run_tool(const std::vector<std::string>& cmd) override {
-        std::vector<std::string> arguments = cmd;
-        std::vector<std::string> environment =
-            environment_for(contract::stand_in_settings(row_.tool, standard_error_file_));
-        pipe_ends standard_error = make_pipe();
-        pipe_ends standard_output = make_pipe();
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, standard_output.write.get(), STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, standard_error.write.get(), STDERR_FILENO);
-        pid_t child = 0;
-        const std::string program = EXE_PACKER_STAND_IN_DIR "/pyinstaller";
-        const int spawned =
-            ::posix_spawn(&child, program.c_str(), &actions, nullptr, pointers_to(arguments).data(),
-                          pointers_to(environment).data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            throw std::system_error(spawned, std::generic_category(), "posix_spawn");
+    std::string report = drain(standard_error.read, standard_output.read);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            fail_with_errno("waitpid");
         }
-        standard_error.write.reset();
-        standard_output.write.reset();
-
-        std::string report = drain(standard_error.read, standard_output.read);
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0) {
-            if (errno != EINTR) {
-                fail_with_errno("waitpid");
-            }
-        }
-        return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0,
-                decode_tool_output(std::move(report), core_testing::decoder_for(row_.where))};
     }
-
-    box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
-                        box_buttons buttons) override {
-        boxes.push_back({kind, std::string(title), std::string(message), buttons});
-        return box_answer::ok;
-    }
-    void open_in_file_manager(const std::string& /*target*/, bool /*select*/) override {
-        ADD_FAILURE() << "nothing asked to open the result";
-    }
-
-private:
-    const tool_case& row_;
-    std::string standard_error_file_;
-};
+    return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0,
+            decode_tool_output(std::move(report), core_testing::decoder_for(row.where))};
+}
 
 class stand_in_row : public ::testing::TestWithParam<tool_case> {};
 
@@ -189,8 +169,14 @@ TEST_P(stand_in_row, ends_in_the_rows_box) {
     const std::string standard_error_file = (scratch.path() / "stderr").string();
     std::ofstream(standard_error_file, std::ios::binary) << row.tool.standard_error;
 
-    stand_in_host host(row, standard_error_file);
+    core_testing::scripted_host host;
+    host.fields = contract::tool_case_fields();
+    host.run = [&](const std::vector<std::string>& cmd) {
+        return run_stand_in(row, standard_error_file, cmd);
+    };
     start_packing(host);
+    EXPECT_EQ(host.runs.size(), 1U);
+    EXPECT_TRUE(host.opened.empty());
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, row.expected.kind);
     EXPECT_EQ(host.boxes[0].title, row.expected.title);

@@ -7,12 +7,14 @@
 #include "packaging/box_choice.h"
 #include "packaging/start_packing.h"
 #include "packaging/text_decoding.h"
+#include "scripted_host.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exe_packer {
@@ -26,32 +28,13 @@ using contract::on_windows;
 using contract::tool_behaviour;
 using contract::tool_case;
 
-class recording_host final : public packing_host {
-public:
-    recording_host(packing_fields fields, run_result result)
-        : fields_(std::move(fields)), result_(std::move(result)) {}
-
-    std::vector<std::vector<std::string>> runs;
-    std::vector<box> boxes;
-
-    packing_fields read_fields() override { return fields_; }
-    run_result run_tool(const std::vector<std::string>& cmd) override {
-        runs.push_back(cmd);
-        return result_;
-    }
-    box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
-                        box_buttons buttons) override {
-        boxes.push_back({kind, std::string(title), std::string(message), buttons});
-        return box_answer::ok;
-    }
-    void open_in_file_manager(const std::string& /*target*/, bool /*select*/) override {
-        ADD_FAILURE() << "nothing asked to open the result";
-    }
-
-private:
-    packing_fields fields_;
-    run_result result_;
-};
+// The front end of a row: its fields, and the run its tool gives.
+core_testing::scripted_host host_for(packing_fields fields, run_result result) {
+    core_testing::scripted_host host;
+    host.fields = std::move(fields);
+    host.run = core_testing::scripted_host::returning(std::move(result));
+    return host;
+}
 
 enum class platform { posix, windows };
 
@@ -87,9 +70,10 @@ class field_row : public ::testing::TestWithParam<field_case> {};
 
 TEST_P(field_row, gives_its_arguments_or_its_warning) {
     const field_case& row = GetParam();
-    recording_host host(row.fields, run_result{});
+    core_testing::scripted_host host = host_for(row.fields, run_result{});
     start_packing(host);
     ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_TRUE(host.opened.empty());
     if (row.warning) {
         EXPECT_TRUE(host.runs.empty());
         EXPECT_TRUE(row.arguments.empty()) << "a row that warns runs nothing";
@@ -113,11 +97,13 @@ TEST_P(tool_row, gives_its_box_on_every_platform) {
     const tool_case& row = GetParam();
     for (const platform on : {platform::posix, platform::windows}) {
         SCOPED_TRACE(on == platform::posix ? "POSIX" : "Windows");
-        recording_host host(contract::tool_case_fields(), run_result_for(row.tool, on, row.where));
+        core_testing::scripted_host host =
+            host_for(contract::tool_case_fields(), run_result_for(row.tool, on, row.where));
         start_packing(host);
         ASSERT_EQ(host.runs.size(), 1U);
         ASSERT_EQ(host.boxes.size(), 1U);
         EXPECT_EQ(host.boxes[0], row.expected);
+        EXPECT_TRUE(host.opened.empty());
     }
 }
 
@@ -147,8 +133,8 @@ TEST_P(crash_row_on_windows, keeps_the_rows_message_first) {
     const tool_case& row = GetParam();
     tool_behaviour told = row.tool;
     told.standard_error += "wine: Unhandled page fault on read access to 0000000000000000\n";
-    recording_host host(contract::tool_case_fields(),
-                        run_result_for(told, platform::windows, row.where));
+    core_testing::scripted_host host =
+        host_for(contract::tool_case_fields(), run_result_for(told, platform::windows, row.where));
     start_packing(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, row.expected.kind);

@@ -3,6 +3,7 @@
 #include "packaging/result_location.h"
 #include "packaging/start_packing.h"
 #include "packaging/utf8_path.h"
+#include "scripted_host.h"
 
 #ifdef _WIN32
 #include "windows_test_environment.h"
@@ -21,70 +22,8 @@
 namespace exe_packer {
 namespace {
 
-struct shown_box {
-    box_kind kind;
-    std::string title;
-    std::string message;
-    box_buttons buttons;
-};
-
-struct open_request {
-    std::string target;
-    bool select;
-
-    bool operator==(const open_request&) const = default;
-};
-
-class scripted_host final : public packing_host {
-public:
-    packing_fields fields;
-    std::optional<run_result> result; // empty: starting the tool fails
-    std::string start_failure = "No such file or directory";
-    bool start_failure_is_the_tools = true; // else some other failure of the run
-    start_failure_cause cause = start_failure_cause::other;
-    int failing_box_calls = 0; // the first this many boxes fail to show
-    box_answer answer = box_answer::ok;
-    std::string open_failure; // when given, opening the result fails with it
-
-    std::vector<open_request> opened;
-
-    std::vector<std::vector<std::string>> runs;
-    std::vector<shown_box> boxes;
-    int field_reads = 0;
-
-    packing_fields read_fields() override {
-        ++field_reads;
-        return fields;
-    }
-
-    run_result run_tool(const std::vector<std::string>& cmd) override {
-        runs.push_back(cmd);
-        if (!result && start_failure_is_the_tools) {
-            throw tool_start_failure(start_failure, 2, cause);
-        }
-        if (!result) {
-            throw std::runtime_error(start_failure);
-        }
-        return *result;
-    }
-
-    box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
-                        box_buttons buttons) override {
-        if (failing_box_calls > 0) {
-            --failing_box_calls;
-            throw std::runtime_error("box failed");
-        }
-        boxes.push_back({kind, std::string(title), std::string(message), buttons});
-        return boxes.size() == 1 ? answer : box_answer::ok;
-    }
-
-    void open_in_file_manager(const std::string& target, bool select) override {
-        opened.push_back({target, select});
-        if (!open_failure.empty()) {
-            throw std::runtime_error(open_failure);
-        }
-    }
-};
+using core_testing::open_request;
+using core_testing::scripted_host;
 
 struct check_case {
     const char* name;
@@ -101,7 +40,7 @@ class required_fields : public ::testing::TestWithParam<check_case> {};
 TEST_P(required_fields, warn_and_run_nothing) {
     scripted_host host;
     host.fields = GetParam().fields;
-    host.result = run_result{};
+    host.run = scripted_host::returning(run_result{});
     start_packing(host);
     EXPECT_TRUE(host.runs.empty());
     ASSERT_EQ(host.boxes.size(), 1U);
@@ -122,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(start_packing, spaces_only_count_as_given_and_pass_unchanged) {
     scripted_host host;
     host.fields = {" ", "  ", "   "};
-    host.result = run_result{};
+    host.run = scripted_host::returning(run_result{});
     start_packing(host);
     ASSERT_EQ(host.runs.size(), 1U);
     EXPECT_EQ(host.runs[0], (std::vector<std::string>{"pyinstaller", "--onefile", "--noconsole",
@@ -132,7 +71,7 @@ TEST(start_packing, spaces_only_count_as_given_and_pass_unchanged) {
 TEST(start_packing, reads_the_fields_once_and_shows_exactly_one_box) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
-    host.result = run_result{true, 0, "WARNING: lib not found\r\n"};
+    host.run = scripted_host::returning(run_result{true, 0, "WARNING: lib not found\r\n"});
     start_packing(host);
     EXPECT_EQ(host.field_reads, 1);
     ASSERT_EQ(host.runs.size(), 1U);
@@ -149,7 +88,7 @@ TEST(start_packing, failure_shows_the_whole_report) {
     for (int line = 0; line < 2000; ++line) {
         report += "line " + std::to_string(line) + "\r\n";
     }
-    host.result = run_result{true, 1, report};
+    host.run = scripted_host::returning(run_result{true, 1, report});
     start_packing(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, box_kind::error);
@@ -166,7 +105,8 @@ TEST(start_packing, failure_shows_the_whole_report) {
 TEST(start_packing, a_report_with_nul_bytes_reaches_the_box_whole_and_without_them) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
-    host.result = run_result{true, 1, std::string("\0before\0\0after\r\nlast\0", 21)};
+    host.run = scripted_host::returning(
+        run_result{true, 1, std::string("\0before\0\0after\r\nlast\0", 21)});
     start_packing(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].message, "打包失败！\n\xEF\xBF\xBD"
@@ -177,6 +117,7 @@ TEST(start_packing, a_report_with_nul_bytes_reaches_the_box_whole_and_without_th
 TEST(start_packing, a_tool_that_cannot_start_gives_the_error_box_naming_it) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
+    host.run = scripted_host::failing_to_start("No such file or directory");
     start_packing(host);
     ASSERT_EQ(host.runs.size(), 1U);
     ASSERT_EQ(host.boxes.size(), 1U);
@@ -189,39 +130,28 @@ TEST(start_packing, other_failures_of_the_run_are_not_put_on_the_tool) {
     // A command line that the system would refuse, say: nothing was started.
     scripted_host host;
     host.fields = {"a.py", "", "out"};
-    host.start_failure = "The filename or extension is too long.";
-    host.start_failure_is_the_tools = false;
+    host.run = scripted_host::failing("The filename or extension is too long.");
     start_packing(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].message, "发生错误：\nThe filename or extension is too long.");
 }
 
 TEST(start_packing, a_run_given_up_for_a_closing_window_shows_no_box) {
-    class closed_during_run final : public packing_host {
-    public:
-        int runs = 0;
-        int boxes = 0;
-        packing_fields read_fields() override { return {"a.py", "", "out"}; }
-        run_result run_tool(const std::vector<std::string>&) override {
-            ++runs;
-            throw run_abandoned();
-        }
-        box_answer show_box(box_kind, std::string_view, std::string_view, box_buttons) override {
-            ++boxes;
-            return box_answer::ok;
-        }
-        void open_in_file_manager(const std::string&, bool) override {}
-    } host;
+    scripted_host host;
+    host.fields = {"a.py", "", "out"};
+    host.run = [](const std::vector<std::string>&) -> run_result { throw run_abandoned(); };
     EXPECT_NO_THROW(start_packing(host));
-    EXPECT_EQ(host.runs, 1);
-    EXPECT_EQ(host.boxes, 0);
+    EXPECT_EQ(host.runs.size(), 1U);
+    EXPECT_TRUE(host.abandoned);
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.opened.empty());
 }
 
 TEST(start_packing, a_result_box_that_fails_gives_the_error_box) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
-    host.result = run_result{};
-    host.failing_box_calls = 1;
+    host.run = scripted_host::returning(run_result{});
+    host.failing_boxes = 1;
     start_packing(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].message, "发生错误：\nbox failed");
@@ -230,27 +160,18 @@ TEST(start_packing, a_result_box_that_fails_gives_the_error_box) {
 TEST(start_packing, an_error_box_that_fails_too_reaches_the_caller) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
-    host.result = run_result{};
-    host.failing_box_calls = 2;
+    host.run = scripted_host::returning(run_result{});
+    host.failing_boxes = 2;
     EXPECT_THROW(start_packing(host), std::runtime_error);
 }
 
 TEST(start_packing, a_failure_without_description_still_explains_itself) {
-    class throws_anything final : public packing_host {
-    public:
-        std::vector<std::string> messages;
-        packing_fields read_fields() override { return {"a.py", "", "out"}; }
-        run_result run_tool(const std::vector<std::string>&) override { throw 42; }
-        box_answer show_box(box_kind, std::string_view, std::string_view message,
-                            box_buttons) override {
-            messages.emplace_back(message);
-            return box_answer::ok;
-        }
-        void open_in_file_manager(const std::string&, bool) override {}
-    } host;
+    scripted_host host;
+    host.fields = {"a.py", "", "out"};
+    host.run = [](const std::vector<std::string>&) -> run_result { throw 42; };
     start_packing(host);
-    ASSERT_EQ(host.messages.size(), 1U);
-    EXPECT_EQ(host.messages[0], "发生错误：\n未知错误");
+    ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_EQ(host.boxes[0].message, "发生错误：\n未知错误");
 }
 
 // After a success, 打开所在文件夹 opens the new program's folder with the program selected,
@@ -280,8 +201,8 @@ TEST(start_packing, a_success_offers_to_open_the_folder_and_opens_it_only_when_a
         }
         scripted_host host;
         host.fields = {"脚本/我的 程序.py", "", output_dir};
-        host.result = run_result{true, 0, "INFO: Building EXE\n"};
-        host.answer = answer;
+        host.run = scripted_host::returning(run_result{true, 0, "INFO: Building EXE\n"});
+        host.answers = {answer};
         start_packing(host);
         ASSERT_EQ(host.boxes.size(), 1U);
         EXPECT_EQ(host.boxes[0].kind, box_kind::information);
@@ -294,8 +215,8 @@ TEST(start_packing, a_success_offers_to_open_the_folder_and_opens_it_only_when_a
 TEST(start_packing, a_failure_to_open_the_folder_gives_the_error_box_with_its_description) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
-    host.result = run_result{};
-    host.answer = box_answer::open_folder;
+    host.run = scripted_host::returning(run_result{});
+    host.answers = {box_answer::open_folder};
     host.open_failure = "没有那个文件或目录";
     start_packing(host);
     ASSERT_EQ(host.opened.size(), 1U);
@@ -310,8 +231,8 @@ TEST(start_packing, a_failure_to_open_the_folder_gives_the_error_box_with_its_de
 TEST(start_packing, boxes_other_than_the_outcome_of_a_good_run_have_only_ok) {
     scripted_host failed;
     failed.fields = {"a.py", "", "out"};
-    failed.result = run_result{true, 1, "bad"};
-    failed.answer = box_answer::open_folder;
+    failed.run = scripted_host::returning(run_result{true, 1, "bad"});
+    failed.answers = {box_answer::open_folder};
     start_packing(failed);
     ASSERT_EQ(failed.boxes.size(), 1U);
     EXPECT_EQ(failed.boxes[0].buttons, box_buttons::ok);
@@ -349,8 +270,7 @@ TEST(start_packing, the_install_hint_follows_only_a_tool_not_on_the_search_path)
         SCOPED_TRACE(name);
         scripted_host host;
         host.fields = {"a.py", "", "out"};
-        host.start_failure = "系统找不到指定的文件。";
-        host.cause = cause;
+        host.run = scripted_host::failing_to_start("系统找不到指定的文件。", cause);
         start_packing(host);
         ASSERT_EQ(host.boxes.size(), 1U);
         EXPECT_EQ(host.boxes[0].kind, box_kind::error);
@@ -376,7 +296,7 @@ protected:
     [[nodiscard]] scripted_host run_with(const std::string& standard_error) const {
         scripted_host host;
         host.fields = {script, "", utf8_from_path(scratch.path() / "out")};
-        host.result = run_result{true, 0, standard_error};
+        host.run = scripted_host::returning(run_result{true, 0, standard_error});
         start_packing(host);
         return host;
     }
@@ -439,7 +359,7 @@ TEST_F(warnings_after_success, a_failed_run_with_a_warnings_file_stays_a_failure
     write_warnings("missing module named x - imported by " + script + " (top-level)\n");
     scripted_host host;
     host.fields = {script, "", "out"};
-    host.result = run_result{true, 1, report()};
+    host.run = scripted_host::returning(run_result{true, 1, report()});
     start_packing(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, box_kind::error);

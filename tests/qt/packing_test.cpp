@@ -9,6 +9,7 @@
 #include "packing_window_host.h"
 #include "platform/toolkit_translations.h"
 #include "process_watch.h"
+#include "scripted_host.h"
 #include "stand_in.h"
 #include "window/main_window.h"
 #include "window/status_line.h"
@@ -63,39 +64,6 @@ protected:
         }
         return QObject::eventFilter(target, event);
     }
-};
-
-// Stands between the packing flow and the window's host: passes the run on, notes whether it
-// ended in run_abandoned, and counts the boxes the flow asks for without showing them, so that
-// a box asked for wrongly fails the test rather than waiting for someone to dismiss it.
-class watching_host final : public exe_packer::packing_host {
-public:
-    explicit watching_host(exe_packer::packing_host& window) : window_(window) {}
-
-    exe_packer::packing_fields read_fields() override { return window_.read_fields(); }
-    exe_packer::run_result run_tool(const std::vector<std::string>& cmd) override {
-        try {
-            return window_.run_tool(cmd);
-        } catch (const exe_packer::run_abandoned&) {
-            abandoned = true;
-            throw;
-        }
-    }
-    exe_packer::box_answer show_box(exe_packer::box_kind /*kind*/, std::string_view /*title*/,
-                                    std::string_view /*message*/,
-                                    exe_packer::box_buttons /*buttons*/) override {
-        ++boxes;
-        return exe_packer::box_answer::ok;
-    }
-    void open_in_file_manager(const std::string& target, bool select) override {
-        window_.open_in_file_manager(target, select);
-    }
-
-    bool abandoned = false;
-    int boxes = 0;
-
-private:
-    exe_packer::packing_host& window_;
 };
 
 } // namespace
@@ -364,7 +332,11 @@ private Q_SLOTS:
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         exe_packer::qt::packing_window_host window(root, rows, status);
-        watching_host host(window);
+        // The run goes to the window's host; the boxes the flow asks for are only recorded, so
+        // that a box asked for wrongly fails the test rather than waiting to be dismissed.
+        exe_packer::core_testing::scripted_host host;
+        host.fields = window.read_fields();
+        host.run = [&window](const std::vector<std::string>& cmd) { return window.run_tool(cmd); };
 
         stand_in_pids pids;
         bool close_accepted = true;
@@ -379,8 +351,9 @@ private Q_SLOTS:
         exe_packer::start_packing(host);
 
         QVERIFY(running.acted());
+        QCOMPARE(host.runs.size(), std::size_t{1});
         QVERIFY(host.abandoned);
-        QCOMPARE(host.boxes, 0);
+        QVERIFY(host.boxes.empty());
         QVERIFY(window.close_requested());
         QVERIFY(!close_accepted);
         QVERIFY(root.isVisible());

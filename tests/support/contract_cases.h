@@ -18,8 +18,8 @@
 
 namespace exe_packer::contract {
 
-// Part one: what is typed into py_file_path, icon_file_path and output_dir_path, and what the
-// tool then receives, or the warning that comes instead of a run.
+// The first half of the table: what is typed into py_file_path, icon_file_path and
+// output_dir_path, and what the tool then receives, or the warning that comes instead of a run.
 struct field_case {
     std::string_view name;
     packing_fields fields;
@@ -32,7 +32,7 @@ const std::vector<field_case>& field_cases();
 // A row by its name, in a test's report.
 void PrintTo(const field_case& row, std::ostream* os);
 
-// Part two: what the tool does, and the one box that follows.
+// The second half: what the tool does, and the one box that follows.
 enum class crash_kind {
     none,
     access_violation, // SIGSEGV; on Windows the exception EXCEPTION_ACCESS_VIOLATION

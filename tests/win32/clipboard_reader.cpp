@@ -1,31 +1,12 @@
 #include "clipboard_reader.h"
 
 #include "platform/text_conversion.h"
+#include "ui_driver.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <windows.h>
 
 namespace exe_packer::win32::testing {
-namespace {
-
-constexpr auto longest_wait = std::chrono::seconds(5);
-constexpr auto poll_interval = std::chrono::milliseconds(5);
-
-// Polls until condition holds; false when it did not within the longest wait.
-template <typename Condition> bool wait_for(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + longest_wait;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(poll_interval);
-    }
-    return true;
-}
-
-} // namespace
 
 std::wstring clipboard() {
     std::wstring text;
@@ -43,7 +24,8 @@ std::wstring clipboard() {
 }
 
 void empty_clipboard() {
-    if (wait_for([] { return OpenClipboard(nullptr) != FALSE; })) {
+    if (wait_on([] { return OpenClipboard(nullptr) != FALSE; },
+                "the clipboard to be let go, to empty it")) {
         EmptyClipboard();
         CloseClipboard();
     }
@@ -53,16 +35,19 @@ std::wstring clipboard_after(const std::function<void()>& copy) {
     empty_clipboard();
     const DWORD before = GetClipboardSequenceNumber();
     copy();
-    if (!wait_for([before] { return GetClipboardSequenceNumber() != before; })) {
+    if (!wait_on([before] { return GetClipboardSequenceNumber() != before; },
+                 "the program to change the clipboard")) {
         return {};
     }
     // The program empties the clipboard and then sets its text, holding it open in between:
     // the text is there once the clipboard can be opened and holds some.
     std::wstring text;
-    wait_for([&text] {
-        text = clipboard();
-        return text != L"<clipboard busy>" && !text.empty();
-    });
+    wait_on(
+        [&text] {
+            text = clipboard();
+            return text != L"<clipboard busy>" && !text.empty();
+        },
+        "the program's text on the clipboard");
     return text == L"<clipboard busy>" ? std::wstring() : text;
 }
 

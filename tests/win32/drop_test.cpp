@@ -1,7 +1,6 @@
 // Files dropped onto the real window from another X client: Wine turns the XDND drop of x_peer
 // into the system's file drop, which the window's OLE drop target takes. Then the finished
 // build that flashes the window when the user is in another one, as Wine shows it to X.
-#include "packaging/texts.h"
 #include "packaging/windows_command_line.h"
 #include "platform/text_conversion.h"
 #include "platform/unique_handle.h"
@@ -11,53 +10,36 @@
 #include "x_peer_client.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string_view>
-#include <thread>
 #include <windows.h>
 
 namespace exe_packer::win32::testing {
 namespace {
 
-using namespace std::chrono_literals;
-using steady = std::chrono::steady_clock;
-
-constexpr auto longest_wait = 30s;
-
-// Waits for file, handling this thread's messages meanwhile: X events for the window, the
-// drop among them, are handled there.
-bool pump_until_exists(const std::filesystem::path& file) {
-    const auto deadline = steady::now() + longest_wait;
+bool file_is_there(const std::filesystem::path& file) {
     std::error_code ignored;
-    while (!std::filesystem::exists(file, ignored)) {
-        if (steady::now() > deadline) {
-            return false;
-        }
-        MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
+    return std::filesystem::exists(file, ignored);
+}
+
+// Waits for x_peer to write file, handling this thread's messages meanwhile: X events for the
+// window, the drop among them, are handled there.
+bool pump_until_exists(const std::filesystem::path& file) {
+    return wait_on(
+        [&] {
+            drain_messages();
+            return file_is_there(file);
+        },
+        "x_peer to write " + to_utf8(file.filename().wstring()));
 }
 
 // The same from a thread with no windows, while the window's own thread is busy elsewhere.
 bool wait_until_exists(const std::filesystem::path& file) {
-    const auto deadline = steady::now() + longest_wait;
-    std::error_code ignored;
-    while (!std::filesystem::exists(file, ignored)) {
-        if (steady::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return wait_on([&] { return file_is_there(file); },
+                   "x_peer to write " + to_utf8(file.filename().wstring()));
 }
 
 POINT centre_of(HWND control) {
@@ -263,7 +245,7 @@ TEST_F(dropping, is_refused_while_the_tool_runs) {
     ASSERT_TRUE(peer_answered);
     EXPECT_EQ(read_file(result).value_or(""), refused + refused + left);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, to_utf16(text::success_message));
+    EXPECT_EQ(boxes[0].text, L"打包成功！");
     EXPECT_EQ(fields(), (std::array<std::wstring, 3>{L"app.py", L"", L"dist"}));
 
     // Taken again once the run is over.
@@ -301,8 +283,8 @@ protected:
         const auto release = scratch_.path() / L"release";
         tool_.put_first_on_search_path();
         stand_in::set(L"STAND_IN_WAIT_FOR", release.wstring());
-        if (!start_x_peer({"attention", "--ready", unix_name(ready), "--until-mapped",
-                           std::string(text::success_title), "--result", unix_name(result)}) ||
+        if (!start_x_peer({"attention", "--ready", unix_name(ready), "--until-mapped", "成功",
+                           "--result", unix_name(result)}) ||
             !pump_until_exists(ready)) {
             return "the watcher did not start";
         }
@@ -319,10 +301,8 @@ protected:
               [&] {
                   if (switch_to != nullptr) {
                       SetForegroundWindow(switch_to);
-                      const auto deadline = steady::now() + longest_wait;
-                      while (GetForegroundWindow() != switch_to && steady::now() < deadline) {
-                          std::this_thread::sleep_for(10ms);
-                      }
+                      wait_on([&] { return GetForegroundWindow() == switch_to; },
+                              "the other window to take the foreground");
                   }
                   foreground_at_end = GetForegroundWindow();
                   write_file(release, "");
@@ -330,7 +310,7 @@ protected:
         if (foreground_at_end != (switch_to != nullptr ? switch_to : window().root)) {
             return "the foreground was not where the test put it";
         }
-        if (boxes.size() != 1 || boxes[0].text != to_utf16(text::success_message) || !reported) {
+        if (boxes.size() != 1 || boxes[0].text != L"打包成功！" || !reported) {
             return "no report";
         }
         return read_file(result).value_or("");
@@ -348,8 +328,7 @@ protected:
 TEST_F(asking_attention, a_build_that_ends_behind_another_window_flashes_it) {
     const other_window other;
     const std::string requests = requests_of_a_run(other.get());
-    EXPECT_EQ(requests, "attention " + x_window_of(window().root) + ' ' +
-                            std::string(text::window_title) + "\nend\n");
+    EXPECT_EQ(requests, "attention " + x_window_of(window().root) + " Python 转 EXE 打包器\nend\n");
 }
 
 TEST_F(asking_attention, a_build_that_ends_in_front_asks_for_nothing) {

@@ -2,7 +2,6 @@
 // 打开所在文件夹, which shows the new program in Explorer (the shell's last step recorded by
 // shell_stand_in); the warning that the new program cannot start when its script's own imports
 // are missing (the tool's warnings file says so); and the error box when Explorer cannot open.
-#include "packaging/texts.h"
 #include "platform/text_conversion.h"
 #include "shell_stand_in.h"
 #include "stand_in.h"
@@ -11,7 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
-#include <thread>
 
 namespace exe_packer::win32::testing {
 namespace {
@@ -26,13 +24,8 @@ HICON system_icon(const wchar_t* id) {
 
 // Waits until the focus in the window's thread is on control, as a key posted there moves it.
 bool focus_comes_to(HWND control) {
-    for (int wait = 0; wait < 500; ++wait) {
-        if (focused_control() == control) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return wait_on([control] { return focused_control() == control; },
+                   "the focus to come to 打开所在文件夹");
 }
 
 void post_key(HWND target, WPARAM key) {
@@ -131,7 +124,7 @@ protected:
 
 void expect_two_buttons(const seen_box& box) {
     ASSERT_EQ(box.buttons.size(), 2u) << to_utf8(box.title) << ": " << to_utf8(box.text);
-    EXPECT_EQ(box.buttons[1], w(text::open_folder_button));
+    EXPECT_EQ(box.buttons[1], L"打开所在文件夹");
     EXPECT_EQ(box.focused, box.buttons[0]) << "确定 must have the focus";
     if (GetACP() == 936) {
         EXPECT_EQ(box.buttons[0], L"确定");
@@ -165,8 +158,8 @@ TEST_F(outcome, the_success_box_offers_to_show_the_new_program) {
         const shell_stand_in shell;
         const auto boxes = run(fields(), c.how);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, w(text::success_title));
-        EXPECT_EQ(boxes[0].text, w(text::success_message));
+        EXPECT_EQ(boxes[0].title, L"成功");
+        EXPECT_EQ(boxes[0].text, L"打包成功！");
         EXPECT_EQ(boxes[0].icon, system_icon(IDI_INFORMATION));
         EXPECT_FALSE(boxes[0].scrolling);
         expect_two_buttons(boxes[0]);
@@ -184,8 +177,8 @@ TEST_F(outcome, a_file_manager_that_cannot_open_gives_the_error_box) {
         const auto boxes = run(fields(), answer::open_folder_button);
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(shell.calls(), 1);
-        EXPECT_EQ(boxes[1].title, w(text::error_title));
-        EXPECT_EQ(boxes[1].text, w(text::unexpected_error_message) + L"\n" + system_text(refused));
+        EXPECT_EQ(boxes[1].title, L"错误");
+        EXPECT_EQ(boxes[1].text, L"发生错误：\n" + system_text(refused));
         EXPECT_EQ(boxes[1].icon, system_icon(IDI_ERROR));
     }
     // The tool says it succeeded, but the output folder is not there.
@@ -198,7 +191,7 @@ TEST_F(outcome, a_file_manager_that_cannot_open_gives_the_error_box) {
     const auto boxes = run({script().wstring(), L"", gone}, answer::open_folder_button);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(shell.calls(), 0);
-    EXPECT_EQ(boxes[1].text, w(text::unexpected_error_message) + L"\n" + system_text(not_there));
+    EXPECT_EQ(boxes[1].text, L"发生错误：\n" + system_text(not_there));
 }
 
 // The tool's warnings file, as PyInstaller writes it: the box warns only of the modules the
@@ -210,7 +203,7 @@ TEST_F(outcome, missing_top_level_imports_of_the_script_give_the_warning_box) {
     for (char& c : tool_spelling) {
         c = c == '\\' ? '/' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    const std::string heading = std::string(text::missing_imports_heading) + "\n";
+    const std::string heading = "打包成功，但生成的程序启动时会出错：\n";
     std::string twelve;
     std::string twelve_shown = "找不到 程序 一.py 导入的模块：";
     for (int module = 1; module <= 12; ++module) {
@@ -253,10 +246,10 @@ TEST_F(outcome, missing_top_level_imports_of_the_script_give_the_warning_box) {
         const auto boxes = run(fields(), answer::open_folder_button);
         ASSERT_EQ(boxes.size(), 1u);
         if (c.shown.empty()) {
-            EXPECT_EQ(boxes[0].title, w(text::success_title));
-            EXPECT_EQ(boxes[0].text, w(text::success_message));
+            EXPECT_EQ(boxes[0].title, L"成功");
+            EXPECT_EQ(boxes[0].text, L"打包成功！");
         } else {
-            EXPECT_EQ(boxes[0].title, w(text::warning_title));
+            EXPECT_EQ(boxes[0].title, L"警告");
             EXPECT_EQ(boxes[0].text, w(c.shown));
             EXPECT_EQ(boxes[0].icon, system_icon(IDI_WARNING));
         }
@@ -268,7 +261,7 @@ TEST_F(outcome, missing_top_level_imports_of_the_script_give_the_warning_box) {
                                   "\\warn-gone.txt\r\n");
     const auto boxes = run(fields(), answer::ok_button);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, w(text::success_message));
+    EXPECT_EQ(boxes[0].text, L"打包成功！");
 }
 
 } // namespace

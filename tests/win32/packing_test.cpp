@@ -1,7 +1,6 @@
 // The start button against the stand-in tool: what reaches the tool, and the one box that
 // follows every outcome, with the fields as they were.
 #include "contract_cases.h"
-#include "packaging/texts.h"
 #include "packaging/windows_command_line.h"
 #include "platform/text_conversion.h"
 #include "stand_in.h"
@@ -10,10 +9,8 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <thread>
 #include <windows.h>
 
 namespace exe_packer::win32::testing {
@@ -73,8 +70,8 @@ TEST_F(packing, each_contract_field_case_reaches_the_tool_or_warns) {
             EXPECT_FALSE(argv.has_value()) << "nothing may run";
             continue;
         }
-        EXPECT_EQ(boxes[0].title, w(text::success_title));
-        EXPECT_EQ(boxes[0].text, w(text::success_message));
+        EXPECT_EQ(boxes[0].title, L"成功");
+        EXPECT_EQ(boxes[0].text, L"打包成功！");
         EXPECT_EQ(boxes[0].icon, system_icon(IDI_INFORMATION));
         ASSERT_TRUE(argv.has_value()) << "the tool did not run";
         ASSERT_FALSE(argv->empty());
@@ -89,9 +86,8 @@ TEST_F(packing, a_lone_cr_at_the_end_of_the_report_ends_its_line) {
     const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
     const auto boxes = run({L"app.py", L"", L"dist"});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, w(text::error_title));
-    EXPECT_EQ(boxes[0].text,
-              w(std::string(text::failure_message) + "\nerror: no such file\nsecond line\n"));
+    EXPECT_EQ(boxes[0].title, L"错误");
+    EXPECT_EQ(boxes[0].text, L"打包失败！\nerror: no such file\nsecond line\n");
     EXPECT_EQ(boxes[0].icon, system_icon(IDI_ERROR));
     EXPECT_FALSE(boxes[0].scrolling);
 }
@@ -99,8 +95,7 @@ TEST_F(packing, a_lone_cr_at_the_end_of_the_report_ends_its_line) {
 // Python writes its report in UTF-8 to a pipe where the locale or its version says so, and in
 // the ANSI code page otherwise: the box reads either as written.
 TEST_F(packing, a_report_reads_as_written_in_the_code_page_or_in_utf8) {
-    const std::wstring report =
-        L"\u9519\u8BEF\uFF1A\u627E\u4E0D\u5230\u6A21\u5757"; // 错误：找不到模块
+    const std::wstring report = L"错误：找不到模块";
     const std::string gbk = "\xB4\xED\xCE\xF3\xA3\xBA\xD5\xD2\xB2\xBB\xB5\xBD\xC4\xA3\xBF\xE9";
     // Code page 1252 reads each of those bytes as the Latin-1 letter of the same number.
     std::wstring gbk_in_1252;
@@ -123,7 +118,7 @@ TEST_F(packing, a_report_reads_as_written_in_the_code_page_or_in_utf8) {
         const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
         const auto boxes = run({L"app.py", L"", L"dist"});
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, w(text::failure_message) + L"\n" + c.shown + L"\n");
+        EXPECT_EQ(boxes[0].text, L"打包失败！\n" + c.shown + L"\n");
     }
 }
 
@@ -158,13 +153,12 @@ TEST_F(packing, a_command_line_over_the_windows_limit_starts_nothing) {
         ASSERT_EQ(boxes.size(), 1u);
         const auto argv = recorded();
         if (c.runs) {
-            EXPECT_EQ(boxes[0].text, w(text::success_message));
+            EXPECT_EQ(boxes[0].text, L"打包成功！");
             ASSERT_TRUE(argv.has_value()) << "the tool did not run";
             ASSERT_EQ(argv->size(), 6u);
             EXPECT_EQ(argv->back(), to_utf8(script)) << "the script's path came cut short";
         } else {
-            EXPECT_EQ(boxes[0].text, w(text::unexpected_error_message) + L"\n" +
-                                         system_text(ERROR_FILENAME_EXCED_RANGE));
+            EXPECT_EQ(boxes[0].text, L"发生错误：\n" + system_text(ERROR_FILENAME_EXCED_RANGE));
             EXPECT_FALSE(argv.has_value()) << "the tool ran";
         }
     }
@@ -206,7 +200,7 @@ TEST_F(packing, a_tool_that_cannot_be_started_gives_the_error_box) {
         const scoped_variable path{L"PATH", c.path};
         const auto boxes = run({L"app.py", L"", L"dist"});
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, w(text::error_title));
+        EXPECT_EQ(boxes[0].title, L"错误");
         EXPECT_EQ(boxes[0].text, c.shown);
         EXPECT_EQ(boxes[0].icon, system_icon(IDI_ERROR));
         EXPECT_FALSE(recorded().has_value()) << "a planted tool ran";
@@ -253,10 +247,8 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
                      MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
         const int before = paints;
         RedrawWindow(controls.root, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-        for (int wait = 0; wait < 500 && paints == before; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        painted = paints > before && !IsWindowEnabled(controls.root);
+        painted = wait_on([&] { return paints > before; }, "root to repaint during the run") &&
+                  !IsWindowEnabled(controls.root);
         // The pointer over the window shows the busy cursor.
         SendMessageW(controls.path_rows[0].path, WM_SETCURSOR,
                      reinterpret_cast<WPARAM>(controls.path_rows[0].path),
@@ -276,7 +268,7 @@ TEST_F(packing, window_paints_but_takes_no_input_during_a_run) {
     // One run, one box: the second press started nothing, before or after the first ended, and
     // nothing but a request to close gave the run up.
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, w(text::success_message));
+    EXPECT_EQ(boxes[0].text, L"打包成功！");
     EXPECT_TRUE(IsWindowEnabled(window().root));
 }
 
@@ -286,7 +278,7 @@ TEST_F(packing, much_output_on_both_pipes_does_not_stall_the_tool) {
     tool_.write_to_standard_error("x\n", 20000);
     const auto boxes = run({L"app.py", L"", L"dist"});
     ASSERT_EQ(boxes.size(), 1u);
-    std::wstring expected = w(text::failure_message) + L"\r\n";
+    std::wstring expected = L"打包失败！\r\n";
     for (int line = 0; line < 20000; ++line) {
         expected += L"x\r\n";
     }

@@ -1,6 +1,5 @@
 // The browse buttons open the system's item dialog (Wine's own here), driven through its file
 // name box, its type list and its buttons.
-#include "packaging/texts.h"
 #include "platform/text_conversion.h"
 #include "test_environment.h"
 #include "ui_driver.h"
@@ -102,8 +101,8 @@ TEST_F(pickers, each_row_stores_the_chosen_path_over_whatever_was_typed) {
         std::vector<std::wstring> filter_names; // what the type list must start with
     };
     const std::vector<case_> cases{
-        {0, script, {to_utf16(text::python_filter_name)}},
-        {1, icon, {to_utf16(text::icon_filter_name)}},
+        {0, script, {L"Python 文件"}},
+        {1, icon, {L"图标文件"}},
         {2, output, {}},
     };
     const auto& rows = window().path_rows;
@@ -211,9 +210,8 @@ TEST_F(pickers, a_picker_that_cannot_open_shows_the_error_box_and_keeps_the_fiel
     for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
         EXPECT_FALSE(picker_opened[row]) << "the picker opened all the same";
-        EXPECT_EQ(boxes[row].title, to_utf16(text::error_title));
-        EXPECT_EQ(boxes[row].text, to_utf16(text::unexpected_error_message) + L"\n" + description)
-            << to_utf8(boxes[row].text);
+        EXPECT_EQ(boxes[row].title, L"错误");
+        EXPECT_EQ(boxes[row].text, L"发生错误：\n" + description) << to_utf8(boxes[row].text);
         EXPECT_EQ(boxes[row].icon, LoadIconW(nullptr, IDI_ERROR));
         EXPECT_EQ(text_of(rows[row].path), L"C:\\kept.py");
     }

@@ -3,8 +3,6 @@
 // directory: whatever the user does, none of them is loaded or started. Wine is told to take
 // each of those names from a native file first for exe-packer.exe, as Windows takes a file
 // beside the program.
-#include "packaging/texts.h"
-#include "platform/text_conversion.h"
 #include "platform/unique_handle.h"
 #include "program_process.h"
 #include "stand_in.h"
@@ -116,21 +114,11 @@ private:
     static constexpr const wchar_t* app_key = L"Software\\Wine\\AppDefaults\\exe-packer.exe";
 };
 
-// Polls a condition of another process's windows, which no event of this one announces.
-bool wait_until(const std::function<bool()>& condition) {
-    const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
-    while (!condition()) {
-        if (GetTickCount64() >= deadline) {
-            return false;
-        }
-        Sleep(10);
-    }
-    return true;
-}
-
-// Whether root takes input again: no box or picker over it, no run going on.
+// Whether root takes input again: no box or picker over it, no run going on. A condition of
+// another process's windows, which no event of this one announces.
 bool idle(HWND root) {
-    return wait_until([root] { return modal_over(root) == nullptr && IsWindowEnabled(root); });
+    return wait_on([root] { return modal_over(root) == nullptr && IsWindowEnabled(root); },
+                   "the window to take input again");
 }
 
 // Presses one of the program's buttons and hands the box or picker it opens to handle, which
@@ -217,20 +205,20 @@ TEST_F(downloads_folder, each_kind_of_box_loads_nothing_planted_and_no_planted_t
         const char* name;
         std::function<void()> tool_settings;
         bool fields_filled;
-        std::string_view title;
+        std::wstring title;
         bool scrolling;
     };
     const std::vector<box_case> cases{
-        {"the warning of an empty field", [] {}, false, text::warning_title, false},
-        {"the success of a build", [] {}, true, text::success_title, false},
-        {"the failure of a build", [] { stand_in::set(L"STAND_IN_EXIT", L"3"); }, true,
-         text::error_title, false},
+        {"the warning of an empty field", [] {}, false, L"警告", false},
+        {"the success of a build", [] {}, true, L"成功", false},
+        {"the failure of a build", [] { stand_in::set(L"STAND_IN_EXIT", L"3"); }, true, L"错误",
+         false},
         {"the scrolling box of a long report",
          [this] {
              stand_in::set(L"STAND_IN_EXIT", L"3");
              tool_.write_to_standard_error("第 n 行: a line of the tool's long report\n", 400);
          },
-         true, text::error_title, true},
+         true, L"错误", true},
     };
     for (const auto& c : cases) {
         stand_in::clear_settings();
@@ -246,7 +234,7 @@ TEST_F(downloads_folder, each_kind_of_box_loads_nothing_planted_and_no_planted_t
                 seen = read_box_now(box);
                 close_box(box);
             });
-            EXPECT_EQ(seen.title, to_utf16(c.title));
+            EXPECT_EQ(seen.title, c.title);
             EXPECT_EQ(seen.scrolling, c.scrolling);
             EXPECT_EQ(tool_.ran(), c.fields_filled) << "the stand-in on the search path";
         });
@@ -268,7 +256,8 @@ TEST_F(downloads_folder, a_file_dropped_onto_the_window_loads_nothing_planted) {
         ASSERT_TRUE(
             start_x_peer({"drop", "--result", unix_name(result), at, "--", file_uri(script_)}));
         ASSERT_TRUE(wait_for_file(result)) << "x_peer did not answer";
-        EXPECT_TRUE(wait_until([&] { return text_of(field) == script_.wstring(); }))
+        EXPECT_TRUE(wait_on([&] { return text_of(field) == script_.wstring(); },
+                            "the dropped script in the field"))
             << "the drop did not reach the field: " << read_file(result).value_or("");
     });
 }

@@ -4,6 +4,7 @@
 #include "ui_driver.h"
 #include "window/main_window.h"
 
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace exe_packer::win32::testing {
@@ -83,6 +84,7 @@ bool wait_for_file(const std::filesystem::path& path) {
     const unique_change_notification change(FindFirstChangeNotificationW(
         path.parent_path().c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME));
     if (!change) {
+        ADD_FAILURE() << "cannot watch the folder of " << to_utf8(path.wstring());
         return false;
     }
     const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
@@ -92,7 +94,12 @@ bool wait_for_file(const std::filesystem::path& path) {
             WaitForSingleObject(change.get(), static_cast<DWORD>(deadline - now)) !=
                 WAIT_OBJECT_0 ||
             !FindNextChangeNotification(change.get())) {
-            return std::filesystem::exists(path);
+            if (std::filesystem::exists(path)) {
+                return true;
+            }
+            ADD_FAILURE() << "gave up after " << most_wait_ms << " ms waiting for "
+                          << to_utf8(path.wstring()) << " to be written";
+            return false;
         }
     }
     return true;

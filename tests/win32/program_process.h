@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/unique_handle.h"
+#include "ui_driver.h"
 
 #include <filesystem>
 #include <optional>
@@ -11,9 +12,8 @@
 
 namespace exe_packer::win32::testing {
 
-// How long a test waits for something that takes well under a second: only a failure waits
-// this long.
-inline constexpr DWORD most_wait_ms = 30000;
+// The driver's longest wait, for the calls of the system that take one in milliseconds.
+inline constexpr auto most_wait_ms = static_cast<DWORD>(most_wait.count());
 
 class program_process {
 public:
@@ -42,7 +42,8 @@ private:
     HWND root_ = nullptr;
 };
 
-// Waits until path exists (watching its directory, not the clock); false after most_wait_ms.
+// Waits until path exists (watching its directory, not the clock); after most_wait_ms, fails
+// the test naming the file and returns false.
 bool wait_for_file(const std::filesystem::path& path);
 
 } // namespace exe_packer::win32::testing

@@ -1,7 +1,6 @@
 // The status line under the start button while the tool runs, read back as its window text as a
 // screen reader reads it, against a stand-in that writes its standard error piece by piece, each
 // piece released by the test once it has seen the one before.
-#include "packaging/texts.h"
 #include "platform/text_conversion.h"
 #include "platform/text_metrics.h"
 #include "stand_in.h"
@@ -61,7 +60,7 @@ bool is_digit(wchar_t c) {
 
 status_parts parse(const std::wstring& text) {
     status_parts parts;
-    const std::wstring start = w(text::packing_status) + L" ";
+    const std::wstring start = L"正在打包… ";
     if (!text.starts_with(start)) {
         return parts;
     }
@@ -169,31 +168,33 @@ protected:
         return tool_.original_search_path();
     }
 
-    // What the status line showed once its parts satisfied wanted, on the helper thread; nullopt
-    // when they never did (the stand-in gives up after 60 s, so the wait does too). Every text
-    // seen on the way goes to seen.
+    // What the status line showed once its parts satisfied wanted, on the helper thread; nullopt,
+    // and the test failed naming what it waited for, when they never did (the stand-in gives up
+    // after 60 s, as the wait does). Every text seen on the way goes to seen.
     static std::optional<std::wstring>
-    wait_for(const std::function<bool(const status_parts&)>& wanted,
+    wait_for(const std::function<bool(const status_parts&)>& wanted, const std::string& what,
              std::vector<std::wstring>* seen = nullptr) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < give_up) {
-            std::wstring text = status_held();
-            if (seen != nullptr && (seen->empty() || seen->back() != text)) {
-                seen->push_back(text);
-            }
-            if (wanted(parse(text))) {
-                // And as any reader gets it.
-                return status_now();
-            }
-            Sleep(5);
-        }
-        return std::nullopt;
+        std::optional<std::wstring> shown;
+        wait_on(
+            [&] {
+                std::wstring text = status_held();
+                if (seen != nullptr && (seen->empty() || seen->back() != text)) {
+                    seen->push_back(text);
+                }
+                if (wanted(parse(text))) {
+                    // And as any reader gets it.
+                    shown = status_now();
+                }
+                return shown.has_value();
+            },
+            "the status line to show " + what);
+        return shown;
     }
 
     static std::optional<std::wstring>
     wait_for_tool_line(const std::wstring& line, std::vector<std::wstring>* seen = nullptr) {
         return wait_for([&](const status_parts& p) { return p.well_formed && p.tool == line; },
-                        seen);
+                        "the tool's line " + to_utf8(line), seen);
     }
 
     // Presses start with the fields filled in; during() runs on the helper thread once the run
@@ -270,7 +271,8 @@ TEST_F(status_line, shows_each_line_of_the_tool_while_it_is_the_last_and_the_tim
         }
         // Long enough on the last line for the clock to have gone on twice.
         const long long first = parse(shown.front().value_or(L"")).seconds;
-        wait_for([&](const status_parts& p) { return p.well_formed && p.seconds >= first + 2; });
+        wait_for([&](const status_parts& p) { return p.well_formed && p.seconds >= first + 2; },
+                 "its clock two seconds on");
     });
     RemoveWindowSubclass(window().status_line, record_text, 1);
 
@@ -305,7 +307,7 @@ TEST_F(status_line, shows_each_line_of_the_tool_while_it_is_the_last_and_the_tim
     EXPECT_GE(last_second, first_second + 2);
 
     ASSERT_EQ(result.boxes.size(), 1u);
-    EXPECT_EQ(result.boxes[0].title, w(text::success_title));
+    EXPECT_EQ(result.boxes[0].title, L"成功");
     EXPECT_EQ(result.status_under_box, std::vector<std::wstring>{L""})
         << "the status line must be empty before the box shows";
     EXPECT_EQ(status_now(), L"");
@@ -327,9 +329,11 @@ TEST_F(status_line, shows_a_long_unfinished_line_without_growing_the_window) {
     geometry during{};
     const outcome result = run([&] {
         let_through(0);
-        shown = wait_for([&](const status_parts& p) {
-            return p.well_formed && p.tool.size() > 1000 && w(line).starts_with(p.tool);
-        });
+        shown = wait_for(
+            [&](const status_parts& p) {
+                return p.well_formed && p.tool.size() > 1000 && w(line).starts_with(p.tool);
+            },
+            "the long line's start");
         during = geometry_now();
     });
     ASSERT_TRUE(shown.has_value()) << "last seen: " << to_utf8(status_now());
@@ -350,7 +354,7 @@ TEST_F(status_line, shows_a_long_unfinished_line_without_growing_the_window) {
 // split between two writes.
 TEST_F(status_line, shows_the_latest_piece_decoded_as_the_box_decodes) {
     const std::string gbk = "\xC9\xFA\xB3\xC9\xBF\xC9\xD6\xB4\xD0\xD0\xCE\xC4\xBC\xFE app.exe";
-    const std::wstring gbk_text = L"\u751F\u6210\u53EF\u6267\u884C\u6587\u4EF6 app.exe";
+    const std::wstring gbk_text = L"生成可执行文件 app.exe";
     // Code page 1252 reads each byte as the Latin-1 letter of the same number.
     std::wstring gbk_in_1252;
     for (const char byte : gbk) {
@@ -376,11 +380,10 @@ TEST_F(status_line, shows_the_latest_piece_decoded_as_the_box_decodes) {
          {{"before \xff\xfe end\r\n",
            chinese ? L"before \uFFFD\uFFFD end" : L"before \u00FF\u00FE end"}}},
         {"a GBK line", {{gbk + "\r\n", chinese ? gbk_text : gbk_in_1252}}},
-        {"a UTF-8 line", {{"\xE6\x89\x93\xE5\x8C\x85 app\r\n", L"\u6253\u5305 app"}}},
+        {"a UTF-8 line", {{"\xE6\x89\x93\xE5\x8C\x85 app\r\n", L"打包 app"}}},
         // Read so far, the first two bytes of 中 would be a character of code page 936.
         {"a UTF-8 character split between two writes",
-         {{"\xE4\xB8\xAD\xE6\x96\x87 \xE4\xB8", L"\u4E2D\u6587 "},
-          {"\xAD\xE6\x96\x87\r\n", L"\u4E2D\u6587 \u4E2D\u6587"}}},
+         {{"\xE4\xB8\xAD\xE6\x96\x87 \xE4\xB8", L"中文 "}, {"\xAD\xE6\x96\x87\r\n", L"中文 中文"}}},
     };
     for (const piece_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,7 +452,7 @@ TEST_F(status_line, is_empty_before_the_box_whatever_the_outcome) {
             EXPECT_TRUE(shown.has_value()) << "the tool's line never showed";
         }
         ASSERT_EQ(result.boxes.size(), 1u);
-        EXPECT_EQ(result.boxes[0].title, w(text::error_title));
+        EXPECT_EQ(result.boxes[0].title, L"错误");
         EXPECT_EQ(result.status_under_box, std::vector<std::wstring>{L""});
         EXPECT_EQ(status_now(), L"");
     }

@@ -1,15 +1,12 @@
 // The taskbar button's progress during a run. Wine draws no taskbar progress, so the shell's
 // taskbar object is stood in for by a class registered in this thread's apartment (COM looks
 // there before the registry), and the shell's TaskbarButtonCreated is sent by the test.
-#include "packaging/texts.h"
-#include "platform/text_conversion.h"
 #include "stand_in.h"
 #include "test_environment.h"
 #include "ui_driver.h"
 #include "window/taskbar_progress.h"
 
 #include <atomic>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <shobjidl.h>
@@ -205,11 +202,9 @@ TEST_F(taskbar_button, shows_indeterminate_progress_while_the_tool_runs) {
                 if (!c.button_before_the_press) {
                     announce_taskbar_button();
                 }
-                // Wait for the call, bounded by the stand-in's own minute.
-                const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                while (taskbar.calls().empty() && std::chrono::steady_clock::now() < give_up) {
-                    Sleep(5);
-                }
+                // The stand-in waits a minute at most, as the wait does.
+                wait_on([&] { return !taskbar.calls().empty(); },
+                        "the window to set the taskbar button's progress");
                 while_running = taskbar.calls();
             });
             EXPECT_EQ(stand_in_class.attempts(), 1);
@@ -217,7 +212,7 @@ TEST_F(taskbar_button, shows_indeterminate_progress_while_the_tool_runs) {
             const HWND root = window().root;
             EXPECT_EQ(while_running, (std::vector<progress_call>{{root, TBPF_INDETERMINATE}}));
             ASSERT_EQ(result.boxes.size(), 1u);
-            EXPECT_EQ(result.boxes[0].title, to_utf16(text::success_title));
+            EXPECT_EQ(result.boxes[0].title, L"成功");
             EXPECT_EQ(result.calls_under_box,
                       (std::vector<std::vector<progress_call>>{
                           {{root, TBPF_INDETERMINATE}, {root, TBPF_NOPROGRESS}}}));
@@ -246,8 +241,8 @@ TEST_F(taskbar_button, that_cannot_show_progress_changes_nothing) {
             EXPECT_EQ(stand_in_class.attempts(), 1);
             const outcome result = run(taskbar, [] {});
             ASSERT_EQ(result.boxes.size(), 1u);
-            EXPECT_EQ(result.boxes[0].title, to_utf16(text::success_title));
-            EXPECT_EQ(result.boxes[0].text, to_utf16(text::success_message));
+            EXPECT_EQ(result.boxes[0].title, L"成功");
+            EXPECT_EQ(result.boxes[0].text, L"打包成功！");
         }
         EXPECT_EQ(taskbar.calls(), std::vector<progress_call>{});
         EXPECT_EQ(taskbar.references(), 0u) << "an object that failed its set-up is kept";

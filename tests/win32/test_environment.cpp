@@ -1,8 +1,5 @@
 #include "test_environment.h"
 
-#include "packaging/texts.h"
-#include "platform/text_conversion.h"
-
 #include <cstdio>
 #include <memory>
 #include <windows.h>
@@ -85,11 +82,13 @@ std::wstring system_text(unsigned long code, const std::wstring& file) {
 }
 
 std::wstring failed_start_text(unsigned long code, const std::wstring& file) {
-    return L"\u53D1\u751F\u9519\u8BEF\uFF1A\npyinstaller: " + system_text(code, file);
+    return L"发生错误：\npyinstaller: " + system_text(code, file);
 }
 
 std::wstring missing_tool_text() {
-    return failed_start_text(ERROR_FILE_NOT_FOUND) + L"\n" + to_utf16(text::install_hint);
+    return failed_start_text(ERROR_FILE_NOT_FOUND) +
+           L"\n请先安装 PyInstaller：在命令提示符中运行 pip install pyinstaller，并确认 "
+           L"pyinstaller.exe 所在的文件夹在 PATH 中，然后重新启动本程序。";
 }
 
 } // namespace exe_packer::win32::testing

@@ -44,14 +44,14 @@ HWND modal_over(HWND root) {
 }
 
 HWND wait_for_modal_over(HWND root, DWORD most_wait_ms) {
-    const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
-    for (;;) {
-        const HWND found = modal_over(root);
-        if (found != nullptr || GetTickCount64() >= deadline) {
-            return found;
-        }
-        Sleep(10);
-    }
+    HWND found = nullptr;
+    wait_on(
+        [&] {
+            found = modal_over(root);
+            return found != nullptr;
+        },
+        "a box or picker over the window", std::chrono::milliseconds(most_wait_ms));
+    return found;
 }
 
 void PrintTo(const field_texts& texts, std::ostream* out) {
@@ -205,13 +205,9 @@ void act(const std::function<void()>& action, const std::vector<modal_handler>& 
                 wait_until_idle(idle_modal, modal);
                 handlers[std::min(next, handlers.size() - 1)](modal);
                 ++next;
-                // Each window is handled once: wait for it to go. A handler that leaves it open
-                // on purpose (to let the program change it) gets it again after a while.
-                const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-                while (IsWindow(modal) && IsWindowVisible(modal) &&
-                       std::chrono::steady_clock::now() < again) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
+                // Each window is handled once: wait for it to go.
+                wait_on([modal] { return !IsWindow(modal) || !IsWindowVisible(modal); },
+                        "the handled box or picker to close");
             } else if (modal == nullptr && !IsWindowEnabled(root) && while_disabled &&
                        !disabled_seen) {
                 disabled_seen = true;

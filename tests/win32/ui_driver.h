@@ -50,7 +50,8 @@ using modal_handler = std::function<void(HWND modal)>;
 
 // Presses button (BM_CLICK, sent from the test thread, so that the action runs to its end) while
 // the helper thread hands each modal window over root to handle, in turn, or to the last
-// handler when they run out. `while_disabled`, when given, runs once on the helper thread as
+// handler when they run out. A handler closes its window: the next is looked for once it has
+// gone. `while_disabled`, when given, runs once on the helper thread as
 // soon as root is disabled without a modal window over it (a child run in progress).
 void press(HWND button, const std::vector<modal_handler>& handlers,
            const std::function<void()>& while_disabled = {});
@@ -66,8 +67,8 @@ HWND focused_control();
 // window of another process.
 HWND modal_over(HWND root);
 
-// The first visible window owned by root once there is one, or null after most_wait_ms: for a
-// box of another process, which no event of this one announces.
+// The first visible window owned by root once there is one: for a box of another process, which
+// no event of this one announces. After most_wait_ms, fails the test and returns null.
 HWND wait_for_modal_over(HWND root, DWORD most_wait_ms);
 
 // Handlers that read a box into `into` and close it with OK.

@@ -1,7 +1,6 @@
 // The main window's manners on the desktop: its own icon at the sizes its DPI asks for, never
 // smaller than its grid, and a wider window giving the entry column the extra width.
 #include "control_places.h"
-#include "packaging/texts.h"
 #include "packaging/window_layout.h"
 #include "platform/dpi_metrics.h"
 #include "platform/text_conversion.h"
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -266,20 +266,17 @@ TEST(window_manners, widening_stretches_the_entries_and_rows_stay_at_the_top) {
     EXPECT_LE(std::abs(start_centre - entry_centre), 1) << "the start button is off centre";
 }
 
-// Waits until the keyboard focus in another process's window is on control; false when it does
-// not come there within most_wait_ms.
+// Waits until the keyboard focus in another process's window is on control; when it does not
+// come there, fails the test naming control and returns false.
 bool focus_comes_to(HWND root, HWND control) {
-    const ULONGLONG deadline = GetTickCount64() + most_wait_ms;
-    do {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof(info);
-        if (GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) &&
-            info.hwndFocus == control) {
-            return true;
-        }
-        Sleep(10);
-    } while (GetTickCount64() < deadline);
-    return false;
+    return wait_on(
+        [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof(info);
+            return GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info) &&
+                   info.hwndFocus == control;
+        },
+        "the focus to come to the control of id " + std::to_string(GetDlgCtrlID(control)));
 }
 
 void press_key(WORD key) {
@@ -307,8 +304,8 @@ TEST(window_manners, enter_on_the_focused_start_button_presses_it) {
     // A box of another process: no event of this one tells when it is up.
     const HWND box = wait_for_modal_over(root, most_wait_ms);
     ASSERT_NE(box, nullptr) << "Enter did not press the start button";
-    EXPECT_EQ(text_of(box), to_utf16(text::warning_title));
-    EXPECT_EQ(text_of(GetDlgItem(box, 0xFFFF)), to_utf16(text::missing_py_file));
+    EXPECT_EQ(text_of(box), L"警告");
+    EXPECT_EQ(text_of(GetDlgItem(box, 0xFFFF)), L"请选择一个 .py 文件。");
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     PostMessageW(root, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.wait_for_exit(), std::optional<DWORD>(0));

@@ -1,6 +1,5 @@
 // The main window as it stands after start-up: title, size, texts, grid and tab order.
 #include "control_places.h"
-#include "packaging/texts.h"
 #include "packaging/window_layout.h"
 #include "platform/dpi_metrics.h"
 #include "platform/text_conversion.h"
@@ -23,16 +22,15 @@ int centre_y(const RECT& r) {
 }
 
 TEST(main_window, shows_its_title_texts_and_empty_fields) {
-    EXPECT_EQ(text_of(window().root), to_utf16(text::window_title));
-    EXPECT_EQ(text_of(window().root), L"Python \u8F6C EXE \u6253\u5305\u5668");
+    EXPECT_EQ(text_of(window().root), L"Python 转 EXE 打包器");
     const auto& w = window();
-    EXPECT_EQ(text_of(w.path_rows[0].label), to_utf16(text::py_file_label));
-    EXPECT_EQ(text_of(w.path_rows[1].label), to_utf16(text::icon_file_label));
-    EXPECT_EQ(text_of(w.path_rows[2].label), to_utf16(text::output_dir_label));
+    EXPECT_EQ(text_of(w.path_rows[0].label), L"选择 .py 文件：");
+    EXPECT_EQ(text_of(w.path_rows[1].label), L"选择图标文件：");
+    EXPECT_EQ(text_of(w.path_rows[2].label), L"选择导出目录：");
     for (const path_row_controls& row : w.path_rows) {
-        EXPECT_EQ(text_of(row.browse), L"\u6D4F\u89C8");
+        EXPECT_EQ(text_of(row.browse), L"浏览");
     }
-    EXPECT_EQ(text_of(w.start_packing_button), L"\u5F00\u59CB\u6253\u5305");
+    EXPECT_EQ(text_of(w.start_packing_button), L"开始打包");
     // Each test leaves the fields as it found them, so they are still empty here.
     for (const path_row_controls& row : w.path_rows) {
         EXPECT_EQ(text_of(row.path), L"");
@@ -145,7 +143,7 @@ TEST(main_window, has_an_empty_status_line_under_the_start_button) {
     EXPECT_EQ(status.right, entry.right);
     EXPECT_EQ(status.top, start.bottom + px(layout::start_padding.vertical));
     const auto font = reinterpret_cast<HFONT>(SendMessageW(w.status_line, WM_GETFONT, 0, 0));
-    const SIZE line = text_extent_of(w.status_line, font, to_utf16(text::packing_status).c_str());
+    const SIZE line = text_extent_of(w.status_line, font, L"正在打包…");
     EXPECT_GE(status.bottom - status.top, line.cy);
     EXPECT_LT(status.bottom - status.top, 2 * line.cy) << "one line only";
     RECT client{};

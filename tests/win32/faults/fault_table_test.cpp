@@ -5,7 +5,6 @@
 // page's reading of a report.
 #include "contract_cases.h"
 #include "fault_fixture.h"
-#include "packaging/texts.h"
 #include "platform/text_conversion.h"
 
 #include <optional>
@@ -76,9 +75,9 @@ protected:
 
 TEST_F(fault_table, each_fault_ends_in_its_box) {
     const std::string report = "Traceback (most recent call last):\r\n  building...\r\n";
-    const std::wstring failure = w(text::failure_message) + L"\n";
-    const std::wstring error = w(text::error_title);
-    const std::wstring success = w(text::success_title);
+    const std::wstring failure = L"打包失败！\n";
+    const std::wstring error = L"错误";
+    const std::wstring success = L"成功";
 
     // Not UTF-8, so read in the ANSI code page: in 1252 the two bytes are letters, in 936 (as
     // Wine has it) and in UTF-8 neither is a character, and each shows as U+FFFD.
@@ -122,7 +121,7 @@ TEST_F(fault_table, each_fault_ends_in_its_box) {
          report,
          {},
          success,
-         w(text::success_message),
+         L"打包成功！",
          true},
         {"bytes not valid in the code page on standard error",
          tool_place::stand_in,

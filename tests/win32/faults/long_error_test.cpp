@@ -1,7 +1,6 @@
 // A tool that writes 256 MiB to its standard error and fails: the failure box holds all of it,
 // in order, and the window lives on. EXE_PACKER_REPORT_MIB asks for another size.
 #include "fault_fixture.h"
-#include "packaging/texts.h"
 #include "platform/text_conversion.h"
 
 namespace exe_packer::win32::testing {
@@ -43,10 +42,10 @@ TEST_F(long_error, shows_all_of_a_huge_report) {
     const auto boxes = press_start();
 
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, to_utf16(text::error_title));
+    EXPECT_EQ(boxes[0].title, L"错误");
     EXPECT_TRUE(boxes[0].scrolling);
     // The scrolling box shows CR LF line ends, as the tool wrote them.
-    const std::wstring headline = to_utf16(text::failure_message) + L"\r\n";
+    const std::wstring headline = L"打包失败！\r\n";
     const std::wstring expected_block = to_utf16(block);
     const std::wstring& shown_text = boxes[0].text;
     ASSERT_EQ(shown_text.size(),

@@ -1,8 +1,6 @@
 // Two hundred packing runs of every outcome in one life of the window: afterwards the program
 // holds no more handles than before and hardly more memory.
 #include "fault_fixture.h"
-#include "packaging/texts.h"
-#include "platform/text_conversion.h"
 
 #include <array>
 #include <cstdint>
@@ -15,15 +13,15 @@ struct soak_case {
     bool tool_present;
     const wchar_t* crash;
     const wchar_t* exit_status;
-    std::string_view title;
+    const wchar_t* title;
 };
 
 constexpr std::array<soak_case, 5> cases{{
-    {true, L"", L"0", text::success_title},
-    {true, L"", L"1", text::error_title},
-    {true, L"segv", L"0", text::error_title},
-    {true, L"kill", L"0", text::error_title},
-    {false, L"", L"0", text::error_title},
+    {true, L"", L"0", L"成功"},
+    {true, L"", L"1", L"错误"},
+    {true, L"segv", L"0", L"错误"},
+    {true, L"kill", L"0", L"错误"},
+    {false, L"", L"0", L"错误"},
 }};
 
 // Long enough for the one-off allocations of the first runs of each kind (Wine's included).
@@ -66,7 +64,7 @@ protected:
         stand_in::set(L"STAND_IN_CRASH", which.crash);
         stand_in::set(L"STAND_IN_EXIT", which.exit_status);
         const auto titles = press_start_for_titles();
-        return titles.size() == 1 && titles[0] == to_utf16(which.title);
+        return titles.size() == 1 && titles[0] == which.title;
     }
 };
 
