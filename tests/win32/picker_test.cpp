@@ -1,5 +1,6 @@
 // The browse buttons open the system's item dialog (Wine's own here), driven through its file
 // name box, its type list and its buttons.
+#include "class_stand_in.h"
 #include "platform/text_conversion.h"
 #include "test_environment.h"
 #include "ui_driver.h"
@@ -138,47 +139,16 @@ TEST_F(pickers, cancelling_keeps_the_fields_text) {
     }
 }
 
-// Stands in for the item dialog's class, for as long as it lives, in this thread's apartment,
-// where COM looks before the registry: every attempt to make a picker fails as it would when
-// the system is out of memory.
-class failing_item_dialog final : public IClassFactory {
+// Every attempt to make a picker fails as it would when the system is out of memory.
+class failing_item_dialog final : public class_stand_in {
 public:
-    failing_item_dialog() {
-        registered_ = SUCCEEDED(CoRegisterClassObject(
-            CLSID_FileOpenDialog, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_));
-    }
-    failing_item_dialog(const failing_item_dialog&) = delete;
-    failing_item_dialog& operator=(const failing_item_dialog&) = delete;
-    ~failing_item_dialog() {
-        if (registered_) {
-            CoRevokeClassObject(cookie_);
-        }
-    }
-    [[nodiscard]] bool registered() const { return registered_; }
-    [[nodiscard]] int attempts() const { return attempts_; }
+    failing_item_dialog() : class_stand_in(CLSID_FileOpenDialog) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (id == IID_IUnknown || id == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Lives on the test's stack: the counts do not own it.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID, void** object) override {
-        ++attempts_;
+private:
+    HRESULT make(REFIID, void** object) override {
         *object = nullptr;
         return E_OUTOFMEMORY;
     }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-
-private:
-    DWORD cookie_ = 0;
-    bool registered_ = false;
-    int attempts_ = 0;
 };
 
 // A picker that cannot be made says why in the error box, in the system's words, and the field

@@ -1,6 +1,7 @@
 // The taskbar button's progress during a run. Wine draws no taskbar progress, so the shell's
 // taskbar object is stood in for by a class registered in this thread's apartment (COM looks
 // there before the registry), and the shell's TaskbarButtonCreated is sent by the test.
+#include "class_stand_in.h"
 #include "stand_in.h"
 #include "test_environment.h"
 #include "ui_driver.h"
@@ -82,50 +83,23 @@ private:
     std::atomic<ULONG> references_{0};
 };
 
-// Stands in for the taskbar object's class for as long as it lives: hands out taskbar, or
-// fails as a system without a taskbar would when taskbar is null.
-class taskbar_class final : public IClassFactory {
+// Stands in for the taskbar object's class: hands out taskbar, or fails as a system without a
+// taskbar would when taskbar is null.
+class taskbar_class final : public class_stand_in {
 public:
-    explicit taskbar_class(recording_taskbar* taskbar) : taskbar_(taskbar) {
-        registered_ = SUCCEEDED(CoRegisterClassObject(CLSID_TaskbarList, this, CLSCTX_INPROC_SERVER,
-                                                      REGCLS_MULTIPLEUSE, &cookie_));
-    }
-    taskbar_class(const taskbar_class&) = delete;
-    taskbar_class& operator=(const taskbar_class&) = delete;
-    ~taskbar_class() {
-        if (registered_) {
-            CoRevokeClassObject(cookie_);
-        }
-    }
-    [[nodiscard]] bool registered() const { return registered_; }
-    [[nodiscard]] int attempts() const { return attempts_; }
+    explicit taskbar_class(recording_taskbar* taskbar)
+        : class_stand_in(CLSID_TaskbarList), taskbar_(taskbar) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (id == IID_IUnknown || id == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Lives on the test's stack: the counts do not own it.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID id, void** object) override {
-        ++attempts_;
+private:
+    HRESULT make(REFIID id, void** object) override {
         if (taskbar_ == nullptr) {
             *object = nullptr;
             return REGDB_E_CLASSNOTREG;
         }
         return taskbar_->QueryInterface(id, object);
     }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 
-private:
     recording_taskbar* taskbar_;
-    DWORD cookie_ = 0;
-    bool registered_ = false;
-    std::atomic<int> attempts_{0};
 };
 
 // The shell's word that root's taskbar button exists, from whichever thread.
