@@ -51,14 +51,14 @@ std::basic_string<Char> copy_form(std::basic_string_view<Char> title,
 }
 
 template <class Char>
-std::basic_string<Char> copy_of(const basic_box_copy_source<Char>& box,
+std::basic_string<Char> copy_of(const basic_box_copy_source<Char>& shown,
                                 std::basic_string_view<Char> line_end) {
-    if (!box.selection.empty()) {
-        return std::basic_string<Char>(box.selection);
+    if (!shown.selection.empty()) {
+        return std::basic_string<Char>(shown.selection);
     }
-    std::vector<std::basic_string_view<Char>> buttons{box.button};
-    buttons.insert(buttons.end(), box.further_buttons.begin(), box.further_buttons.end());
-    return copy_form<Char>(box.title, box.message, buttons, line_end);
+    std::vector<std::basic_string_view<Char>> buttons{shown.button};
+    buttons.insert(buttons.end(), shown.further_buttons.begin(), shown.further_buttons.end());
+    return copy_form<Char>(shown.title, shown.message, buttons, line_end);
 }
 
 } // namespace
@@ -73,12 +73,12 @@ std::string box_copy_form(std::string_view title, std::string_view message,
     return copy_form<char>(title, message, buttons, "\n");
 }
 
-std::string text_to_copy(const box_copy_source& box) {
-    return copy_of<char>(box, "\n");
+std::string text_to_copy(const box_copy_source& shown) {
+    return copy_of<char>(shown, "\n");
 }
 
-std::wstring text_to_copy(const wide_box_copy_source& box, std::wstring_view line_end) {
-    return copy_of<wchar_t>(box, line_end);
+std::wstring text_to_copy(const wide_box_copy_source& shown, std::wstring_view line_end) {
+    return copy_of<wchar_t>(shown, line_end);
 }
 
 } // namespace exe_packer

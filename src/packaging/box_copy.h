@@ -51,10 +51,10 @@ using box_copy_source = basic_box_copy_source<char>;
 using wide_box_copy_source = basic_box_copy_source<wchar_t>;
 
 // The selection, exactly as selected, when there is one; else the whole box in the copy form.
-std::string text_to_copy(const box_copy_source& box);
+std::string text_to_copy(const box_copy_source& shown);
 
 // The same in wide characters, each line of the form ended with line_end; the message and the
 // selection are taken as they are, so their own line ends must already be line_end.
-std::wstring text_to_copy(const wide_box_copy_source& box, std::wstring_view line_end);
+std::wstring text_to_copy(const wide_box_copy_source& shown, std::wstring_view line_end);
 
 } // namespace exe_packer

@@ -12,7 +12,7 @@ namespace {
 
 struct copy_case {
     const char* name;
-    box_copy_source box;
+    box_copy_source shown;
     std::string expected;
 };
 
@@ -23,7 +23,7 @@ void PrintTo(const copy_case& c, std::ostream* os) {
 class copied_text : public ::testing::TestWithParam<copy_case> {};
 
 TEST_P(copied_text, takes_the_selection_or_the_whole_box) {
-    EXPECT_EQ(text_to_copy(GetParam().box), GetParam().expected);
+    EXPECT_EQ(text_to_copy(GetParam().shown), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
