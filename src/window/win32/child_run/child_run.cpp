@@ -14,11 +14,6 @@ namespace {
 // ends after that in any case, and closing the job ends whatever is left.
 constexpr DWORD most_wait_for_end_ms = 10000;
 
-// Bytes the tool wrote in the ANSI code page, as UTF-8.
-std::string from_ansi_code_page(std::string_view bytes) {
-    return decode_code_page(bytes, GetACP());
-}
-
 } // namespace
 
 child_run::child_run(const std::vector<std::string>& cmd,
@@ -45,7 +40,7 @@ run_result child_run::wait(run_waiter& waiter) {
     // A Windows exit code cannot tell a crash from an exit; a crash's code is never 0. A tool
     // that was stopped did not end by itself.
     return {exited, static_cast<int>(exit_code),
-            decode_tool_output(standard_error_.take_received(), from_ansi_code_page)};
+            decode_tool_output(standard_error_.take_received(), decode_ansi_code_page)};
 }
 
 void child_run::stop() {

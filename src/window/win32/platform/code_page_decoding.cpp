@@ -62,4 +62,8 @@ std::string decode_code_page(std::string_view bytes, UINT code_page) {
     return to_utf8(text);
 }
 
+std::string decode_ansi_code_page(std::string_view bytes) {
+    return decode_code_page(bytes, GetACP());
+}
+
 } // namespace exe_packer::win32

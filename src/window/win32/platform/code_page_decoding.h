@@ -13,4 +13,7 @@ namespace exe_packer::win32 {
 // repairs ill-formed UTF-8 itself.
 std::string decode_code_page(std::string_view bytes, UINT code_page);
 
+// The same in this system's ANSI code page, the one the tool writes its report in.
+std::string decode_ansi_code_page(std::string_view bytes);
+
 } // namespace exe_packer::win32

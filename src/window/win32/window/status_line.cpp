@@ -26,10 +26,6 @@ DWORD wait_ms(std::chrono::steady_clock::duration until) {
         std::min(std::chrono::ceil<std::chrono::milliseconds>(until), longest_wait).count());
 }
 
-std::string from_ansi_code_page(std::string_view bytes) {
-    return decode_code_page(bytes, GetACP());
-}
-
 } // namespace
 
 status_line::status_line(HWND line, clock::time_point pressed) : line_(line), pressed_(pressed) {}
@@ -79,7 +75,7 @@ void status_line::show(clock::time_point now) {
     shown_elapsed_ = elapsed(now);
     shown_version_ = latest_.version();
     shown_at_ = now;
-    std::wstring text = to_utf16(status_text(shown_elapsed_, latest_.text(from_ansi_code_page)));
+    std::wstring text = to_utf16(status_text(shown_elapsed_, latest_.text(decode_ansi_code_page)));
     if (text != shown_) {
         shown_ = std::move(text);
         SetWindowTextW(line_, shown_.c_str());
