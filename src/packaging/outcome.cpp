@@ -101,4 +101,8 @@ basic_message_parts<wchar_t> split_heading(std::wstring_view message) {
     return split_heading_of(message);
 }
 
+basic_message_parts<char16_t> split_heading(std::u16string_view message) {
+    return split_heading_of(message);
+}
+
 } // namespace exe_packer

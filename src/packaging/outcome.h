@@ -68,7 +68,9 @@ template <class Char> struct basic_message_parts {
 };
 using message_parts = basic_message_parts<char>;
 message_parts split_heading(std::string_view message);
-// The same for the message as a front end holds it in wide characters, LF line ends.
+// The same for the message as a front end holds it in wide characters (Windows) or in UTF-16
+// (Qt), LF line ends.
 basic_message_parts<wchar_t> split_heading(std::wstring_view message);
+basic_message_parts<char16_t> split_heading(std::u16string_view message);
 
 } // namespace exe_packer

@@ -183,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "打包失败！", "\nx"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The Windows boxes split the message they already hold in wide characters.
+// The Windows boxes split the message they already hold in wide characters, the Qt boxes the one
+// they hold in UTF-16.
 TEST(heading, of_a_wide_message_is_its_first_line_too) {
     const auto report = split_heading(std::wstring_view(L"打包失败！\nINFO: a\nERROR: b\n"));
     EXPECT_EQ(report.heading, L"打包失败！");
@@ -191,6 +192,11 @@ TEST(heading, of_a_wide_message_is_its_first_line_too) {
     const auto one_line = split_heading(std::wstring_view(L"打包成功！"));
     EXPECT_EQ(one_line.heading, L"打包成功！");
     EXPECT_TRUE(one_line.body.empty());
+
+    const auto utf16 = split_heading(std::u16string_view(u"打包失败！\n找不到 𝒳\n"));
+    EXPECT_EQ(utf16.heading, u"打包失败！");
+    EXPECT_EQ(utf16.body, u"找不到 𝒳\n");
+    EXPECT_EQ(split_heading(std::u16string_view(u"打包成功！")).heading, u"打包成功！");
 }
 
 } // namespace

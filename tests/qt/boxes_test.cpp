@@ -114,6 +114,13 @@ private Q_SLOTS:
         QTest::newRow("error, one line of a page")
             << box_kind::error << QStringLiteral("打包失败！\n") + QString(5000, QLatin1Char('x'))
             << QStringLiteral("error") << true;
+        // Few lines and characters, so it is measured first, but wrapped far taller than half
+        // the screen: the text it was measured in is the one the scrolling box shows.
+        QTest::newRow("error, short but measured too tall")
+            << box_kind::error
+            << QStringLiteral("打包失败！\n") +
+                   QStringList(15, QString(125, QChar(u'错'))).join(QLatin1Char('\n'))
+            << QStringLiteral("error") << true;
     }
 
     void box_shows_kind_title_and_plain_text() {

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace exe_packer::qt {
 
@@ -35,9 +36,9 @@ measured_message measure_in_ordinary_box(const QWidget& root, const QString& mes
 }
 
 box_answer show_scrolling_box(QWidget& root, box_kind kind, std::string_view title,
-                              std::string_view message, box_buttons buttons) {
+                              std::string_view message, QString shown, box_buttons buttons) {
     // A long report is kept once, in the box's text area.
-    scrolling_message_box scrolling_box(root, kind, title, message, buttons);
+    scrolling_message_box scrolling_box(root, kind, title, message, std::move(shown), buttons);
     const message_copier copier(scrolling_box,
                                 [&scrolling_box] { return scrolling_box.contents(); });
     return scrolling_box.exec() == scrolling_message_box::open_folder_result
@@ -94,13 +95,14 @@ box_look look_of(box_kind kind) {
 
 box_answer show_message_box(QWidget& root, box_kind kind, std::string_view title,
                             std::string_view message, box_buttons buttons) {
-    // Only a message that was measured takes the ordinary box, which shows what was measured. A
-    // short message that measured too tall is made again, in parts, by the scrolling box.
+    // The message is made a QString once: when it is measured, that is the one either box shows.
     std::optional<QString> measured;
     if (takes_scrolling_box(message, [&root, &measured, message] {
             return measure_in_ordinary_box(root, measured.emplace(from_utf8(message)));
         })) {
-        return show_scrolling_box(root, kind, title, message, buttons);
+        return show_scrolling_box(root, kind, title, message,
+                                  measured.has_value() ? std::move(*measured) : from_utf8(message),
+                                  buttons);
     }
     return show_ordinary_box(root, kind, title, message, measured.value(), buttons);
 }

@@ -17,6 +17,9 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace exe_packer::qt {
 
@@ -46,21 +49,35 @@ QLabel* make_icon(QWidget& dialog, box_kind kind) {
     return icon;
 }
 
-QLabel* make_heading(QWidget& dialog, std::string_view heading) {
-    auto* label = new QLabel(from_utf8(heading), &dialog);
+QLabel* make_heading(QWidget& dialog, const QString& heading) {
+    auto* label = new QLabel(heading, &dialog);
     label->setObjectName(QStringLiteral("message_heading"));
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
+// The message's first line, taken off message in place when it has more lines than one, so that
+// a report of any length is held once here and then once in the text area.
+std::optional<QString> take_heading(QString& message) {
+    if (!message.contains(u'\n')) {
+        return std::nullopt;
+    }
+    const auto parts =
+        split_heading(std::u16string_view(reinterpret_cast<const char16_t*>(message.utf16()),
+                                          static_cast<std::size_t>(message.size())));
+    QString heading = message.left(static_cast<qsizetype>(parts.heading.size()));
+    message.remove(0, message.size() - static_cast<qsizetype>(parts.body.size()));
+    return heading;
+}
+
 // The report, read-only but selectable, each line as long as it was written.
-QPlainTextEdit* make_text_area(QWidget& dialog, std::string_view report) {
+QPlainTextEdit* make_text_area(QWidget& dialog, const QString& report) {
     auto* text = new QPlainTextEdit(&dialog);
     text->setObjectName(QStringLiteral("message_text"));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setPlainText(from_utf8(report));
+    text->setPlainText(report);
     return text;
 }
 
@@ -77,7 +94,8 @@ void lay_out(QWidget& dialog, QLabel* icon, QLayout* message, QWidget* buttons) 
 } // namespace
 
 scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, std::string_view title,
-                                             std::string_view message, box_buttons buttons)
+                                             std::string_view message, QString shown,
+                                             box_buttons buttons)
     : QDialog(&parent), title_(title), message_(message) {
     setObjectName(QStringLiteral("message_box"));
     setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
@@ -86,11 +104,9 @@ scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, std
 
     QLabel* icon = make_icon(*this, kind);
     auto* column = new QVBoxLayout;
-    std::string_view report = message;
-    if (message.find('\n') != std::string_view::npos) {
-        const message_parts parts = split_heading(message);
-        column->addWidget(make_heading(*this, parts.heading));
-        report = parts.body;
+    QString report = std::move(shown);
+    if (const std::optional<QString> heading = take_heading(report)) {
+        column->addWidget(make_heading(*this, *heading));
     }
     text_ = make_text_area(*this, report);
     column->addWidget(text_, 1);

@@ -9,6 +9,7 @@
 #include "packaging/packing_host.h"
 
 #include <QDialog>
+#include <QString>
 #include <string_view>
 
 class QDialogButtonBox;
@@ -25,10 +26,11 @@ public:
     static constexpr int open_folder_result = 2;
 
     // title and message are UTF-8 and outlive the box, as the core's texts do while the box is
-    // shown: a copy is made from them. The box keeps no copy of the message beside its text
-    // area's own.
+    // shown: a copy is made from them. shown is the message as the box shows it, made from it
+    // once by the caller; the box keeps no copy of it beside its text area's own.
     scrolling_message_box(QWidget& parent, box_kind kind, std::string_view title,
-                          std::string_view message, box_buttons buttons = box_buttons::ok);
+                          std::string_view message, QString shown,
+                          box_buttons buttons = box_buttons::ok);
 
     // What a copy reads: the title, the whole message, the buttons, and what is selected in
     // the report, with line feeds between its lines.
