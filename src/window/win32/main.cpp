@@ -2,6 +2,7 @@
 #include "controls/text_view.h"
 #include "platform/com_apartment.h"
 #include "platform/system_dll_search.h"
+#include "platform/text_conversion.h"
 #include "window/main_window.h"
 
 #include <windows.h>
@@ -16,9 +17,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         ShowWindow(root, show);
         UpdateWindow(root);
         return exe_packer::win32::run_message_loop(root);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // No window system to reach, no window to show, or no way to keep DLLs from the
-        // program's folder: the program ends without a window.
+        // program's folder: the program ends without a window, and a debugger is told why.
+        try {
+            OutputDebugStringW(exe_packer::win32::to_utf16(failure.what()).c_str());
+        } catch (const std::exception&) {
+            OutputDebugStringA(failure.what()); // the bytes as they are, when even that fails
+        }
         return 1;
     }
 }
