@@ -1,6 +1,7 @@
 // The Win32 benchmarks under Wine: each prints rows of a Markdown table, ours beside the
 // reference measured in the same run. Usage:
 //   bench_win32 startup RUNS | press RUNS | drain RUNS | long-box RUNS | latency RUNS
+//             | real-build PYTHON_DIR RUNS
 // (startup-child is the start-up benchmark's own child; with BENCH_PACED_LINES set, a copy of
 // this program named pyinstaller.exe is the latency benchmark's tool). The window is the program's
 // own, made by the front end's library in this process; the benchmark adds only its own clock.
@@ -371,6 +372,54 @@ int press_runs(int runs) {
     return 0;
 }
 
+// A real build of a one-line script with the real Windows packaging tool of python_dir (the
+// Windows CPython of scripts/setup_windows_tool.sh), through the window against the same command
+// run directly, each from a work directory without the tool's work files of the build before.
+int real_build(const std::wstring& python_dir, int runs) {
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / L"exe-packer 实测";
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    SetCurrentDirectoryW(work.c_str());
+    std::ofstream(work / L"hello.py") << "print('hello')\n";
+    SetEnvironmentVariableW(
+        L"PATH", (python_dir + L";" + python_dir + L"\\Scripts;" + variable(L"PATH")).c_str());
+    const auto clean = [&] {
+        std::filesystem::remove_all(work / L"build");
+        std::filesystem::remove_all(work / L"dist");
+        std::filesystem::remove(work / L"hello.spec");
+    };
+    const std::wstring command = L"pyinstaller.exe --onefile --noconsole --distpath dist hello.py";
+    window_in_process window;
+    SendMessageW(window.controls.path_rows[0].path, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"hello.py"));
+    std::vector<double> window_s, direct_s;
+    std::size_t kept = 0;
+    // The first build fills the tool's own cache; it is not counted.
+    for (int run = -1; run < runs; ++run) {
+        clean();
+        const std::int64_t started = now_ns();
+        if (run_and_drain(command, kept) != 0) {
+            throw std::runtime_error("the packaging tool failed");
+        }
+        const std::int64_t direct = now_ns() - started;
+        clean();
+        const std::int64_t through_window = press_start(window.controls);
+        if (!std::filesystem::exists(work / L"dist" / L"hello.exe")) {
+            throw std::runtime_error("the build through the window made no program");
+        }
+        if (run >= 0) {
+            direct_s.push_back(ms(direct) / 1000);
+            window_s.push_back(ms(through_window) / 1000);
+        }
+    }
+    clean();
+    report_row(
+        "3v",
+        "Win32 under Wine, real build of a one-line script: through the window vs run directly",
+        median(window_s), median(direct_s), "s", 1.02);
+    return 0;
+}
+
 int drain(int runs) {
     const std::wstring block_path = variable(L"TEMP") + L"\\exe-packer-bench-block.txt";
     {
@@ -699,7 +748,8 @@ int wmain(int argc, wchar_t** argv) {
         return paced_child();
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_win32 startup|press|drain|long-box|latency RUNS\n");
+        std::fprintf(stderr, "usage: bench_win32 startup|press|drain|long-box|latency RUNS, "
+                             "real-build PYTHON_DIR RUNS\n");
         return 2;
     }
     const std::wstring mode = argv[1];
@@ -707,7 +757,7 @@ int wmain(int argc, wchar_t** argv) {
         if (mode == L"startup-child") {
             return startup_child(argv[2]);
         }
-        const int runs = std::stoi(argv[2]);
+        const int runs = mode == L"real-build" ? 0 : std::stoi(argv[2]);
         if (mode == L"startup") {
             return startup(runs);
         }
@@ -722,6 +772,9 @@ int wmain(int argc, wchar_t** argv) {
         }
         if (mode == L"latency") {
             return latency(runs);
+        }
+        if (mode == L"real-build" && argc >= 4) {
+            return real_build(argv[2], std::stoi(argv[3]));
         }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%ls: %s\n", mode.c_str(), failure.what());

@@ -102,6 +102,14 @@ bench_win32() {
     rows_of win32-drain "${run[@]}" drain "$drain_runs"
     rows_of win32-long-box "${run[@]}" long-box "$box_runs"
     rows_of win32-latency "${run[@]}" latency "$latency_runs"
+    if ((real_build)); then
+        local python_dir=$root_dir/.windows-tool/cp313
+        if [[ -x $python_dir/Scripts/pyinstaller.exe ]]; then
+            rows_of win32-real-build "${run[@]}" real-build "Z:${python_dir//\//\\}" "$build_runs"
+        else
+            echo "| 3v | Win32 real build: .windows-tool/cp313 is missing (scripts/setup.sh test) | - | - | - | - | - |"
+        fi
+    fi
 }
 
 for front_end in "${front_ends[@]}"; do

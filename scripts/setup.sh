@@ -5,7 +5,8 @@
 #   scripts/setup.sh run    build and start the program
 #   scripts/setup.sh test   also every test suite: Windows cross build and Wine, sanitizers,
 #                           fuzzers, the GUI tests' X server and screenshots, the checks of a
-#                           release, and lizard in .venv for the length check of the sources
+#                           release, lizard in .venv for the length check of the sources, and
+#                           the Windows CPython with the Windows packaging tool in .windows-tool
 #   scripts/setup.sh release  what scripts/release.sh needs: both builds and the packing of
 #                           the zip and the Debian package (no virtual environment)
 set -euo pipefail
@@ -160,4 +161,6 @@ if [[ $mode == test ]]; then
             -r "$check_requirements"
         echo "setup: $(basename "$venv_dir")/bin/lizard $("$venv_dir/bin/lizard" --version) is installed"
     fi
+    # The Windows CPython with the Windows packaging tool, for the Windows end-to-end suite.
+    bash "$root_dir/scripts/setup_windows_tool.sh"
 fi

@@ -3,6 +3,9 @@
 #
 #   linux  the core, the Qt window and the end-to-end packs with the real packaging tool
 #   win32  the Windows program, cross-built with mingw-w64, and its tests under Wine
+#   win32-real-tool  the real exe-packer.exe with the real Windows packaging tool (the Windows
+#          CPython with PyInstaller that scripts/setup_windows_tool.sh makes), under Wine as a
+#          Chinese Windows: real scripts packed through the window, the programs made run
 #   asan   the core and the Qt window under AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz   short bounded libFuzzer runs
 #   release  scripts/release.sh, made again from a copy of the sources elsewhere and compared
@@ -86,16 +89,16 @@ run_step() {
 }
 
 started=$SECONDS
-for preset in linux win32 asan fuzz release; do
+for preset in linux win32 win32-real-tool asan fuzz release; do
     run_step "$preset" cmake --workflow --preset "$preset"
 done
 run_step path bash scripts/test_unusual_path.sh
 
 echo
 echo "== summary (${jobs} cores, $((SECONDS - started))s in all)"
-printf '%-8s %-22s %-10s %s\n' preset result tests time
+printf '%-16s %-22s %-10s %s\n' preset result tests time
 for i in "${!names[@]}"; do
-    printf '%-8s %-22s %-10s %s\n' "${names[$i]}" "${states[$i]}" "${counts[$i]}" "${durations[$i]}"
+    printf '%-16s %-22s %-10s %s\n' "${names[$i]}" "${states[$i]}" "${counts[$i]}" "${durations[$i]}"
 done
 echo "total: $total_passed passed, $total_failed failed"
 ((total_failed == 0))

@@ -13,10 +13,21 @@
 # EXE_PACKER_WINE_LOG_PIXELS=DPI sets the prefix's DPI (96 is 100 %). Without a DISPLAY the
 # program gets an Xvfb server of its own. A CJK font is linked into the prefix so that the
 # Chinese texts render.
+#
+#   scripts/wine_run.sh --windows-tool program.exe [arguments...]
+# starts it with the Windows CPython and the Windows packaging tool that
+# scripts/setup_windows_tool.sh made in .windows-tool/cp313 first on its search path, the
+# Python's own folder and its Scripts folder, as an installed Python puts them: the Windows
+# program then packs with the real Windows tool.
 set -euo pipefail
 
+windows_tool=0
+if [[ ${1:-} == --windows-tool ]]; then
+    windows_tool=1
+    shift
+fi
 if [[ $# -lt 1 ]]; then
-    echo "usage: $0 program.exe [arguments...]" >&2
+    echo "usage: $0 [--windows-tool] program.exe [arguments...]" >&2
     exit 2
 fi
 
@@ -37,6 +48,16 @@ mkdir -p "$wine_dir"
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
+
+if ((windows_tool)); then
+    python_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/.windows-tool/cp313
+    if [[ ! -f $python_dir/Scripts/pyinstaller.exe ]]; then
+        echo "$0: no Windows packaging tool in $python_dir; make it with scripts/setup_windows_tool.sh" >&2
+        exit 1
+    fi
+    windows_python="Z:${python_dir//\//\\}"
+    export WINEPATH="$windows_python;$windows_python\\Scripts${WINEPATH:+;$WINEPATH}"
+fi
 
 wine=$(command -v wine64 || true)
 if [[ -z $wine && -x /usr/lib/wine/wine64 ]]; then

@@ -1,0 +1,157 @@
+// The real exe-packer.exe with the real Windows packaging tool, under Wine as a Chinese Windows:
+// the Windows CPython that scripts/setup_windows_tool.sh made, with PyInstaller in it, first on
+// the search path as an installed Python puts itself, and every path of the packs with spaces
+// and Chinese characters. Driven through the program's window as a user drives it; the programs
+// that come out are run.
+#include "program_process.h"
+#include "real_tool_checks.h"
+#include "test_environment.h"
+#include "ui_driver.h"
+#include "window/main_window.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace exe_packer::win32::testing {
+namespace {
+
+using namespace std::string_literals;
+
+// A tkinter program that shows its window and says so in a file of its own, then waits to be
+// closed.
+constexpr const char* window_script = R"(import os
+import sys
+import tkinter
+
+root = tkinter.Tk()
+root.title("打包 之后 的 窗口")
+tkinter.Label(root, text="你好，世界").pack(padx=40, pady=20)
+root.update()
+with open(sys.argv[1] + ".part", "w", encoding="utf-8") as mark:
+    mark.write(f"{root.title()} {root.winfo_ismapped()}")
+os.replace(sys.argv[1] + ".part", sys.argv[1])
+root.mainloop()
+)";
+
+// The Windows Python and its Scripts folder before the search path the suite began with.
+class real_tool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path python = native_path(EXE_PACKER_WINDOWS_PYTHON);
+        search_path_ = std::make_unique<scoped_variable>(
+            L"PATH", python.wstring() + L";" + (python / L"Scripts").wstring() + L";" +
+                         variable(L"PATH").value_or(L""));
+    }
+    static void TearDownTestSuite() { search_path_.reset(); }
+
+    // A folder of the scratch directory, made if need be.
+    [[nodiscard]] std::filesystem::path folder(const wchar_t* name) const {
+        const auto path = scratch_.path() / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    // The program's working directory, where the tool keeps its work files.
+    [[nodiscard]] std::filesystem::path working() const { return folder(L"工作 目录"); }
+    // A script in a folder named with spaces and Chinese characters.
+    [[nodiscard]] std::filesystem::path script(const wchar_t* name,
+                                               const std::string& source) const {
+        const auto path = folder(L"源码 目录 (测试)") / name;
+        write_file(path, source);
+        return path;
+    }
+
+    scratch_directory scratch_;
+
+private:
+    static inline std::unique_ptr<scoped_variable> search_path_;
+};
+
+TEST_F(real_tool, packs_a_window_program_with_its_icon_that_runs) {
+    const auto py_file = script(L"窗口 程序.py", window_script);
+    const auto icon = folder(L"图标 目录") / L"两色 图标.png";
+    std::filesystem::copy_file(native_path(EXE_PACKER_ICON_FIXTURE), icon);
+    const auto output = folder(L"输出 目录");
+
+    const program_process program(native_path(EXE_PACKER_PROGRAM), working());
+    const packing_run run = pack(program, {py_file.wstring(), icon.wstring(), output.wstring()});
+    EXPECT_EQ(run.box.title, L"成功");
+    EXPECT_EQ(run.box.text, L"打包成功！");
+    // The status line showed the tool's own lines while it worked.
+    EXPECT_TRUE(showed_a_tool_line(run.status_lines)) << describe(run.status_lines);
+
+    const auto made = output / L"窗口 程序.exe";
+    ASSERT_TRUE(std::filesystem::is_regular_file(made)) << listing(output);
+    expect_windowed_x64_program(made);
+    expect_icon_made_from(made, icon);
+    expect_runs_and_shows_its_window(made, scratch_.path() / L"窗口 已 显示.txt",
+                                     L"打包 之后 的 窗口", "打包 之后 的 窗口 1");
+}
+
+TEST_F(real_tool, reports_a_syntax_error_with_its_chinese_path_and_line_intact) {
+    const auto py_file = script(L"坏 语法.py", "import os\nlabel = \"你好，世界\" +\n");
+    const auto output = folder(L"失败 输出");
+
+    const program_process program(native_path(EXE_PACKER_PROGRAM), working());
+    const packing_run run = pack(program, {py_file.wstring(), L"", output.wstring()});
+    EXPECT_EQ(run.box.title, L"错误");
+    EXPECT_TRUE(run.box.text.starts_with(L"打包失败！\r\n")) << utf8(run.box.text);
+    // The tool wrote its report in code page 936: every character of it came through.
+    EXPECT_NE(run.box.text.find(L"File \"" + py_file.wstring() + L"\", line 2"), std::wstring::npos)
+        << utf8(run.box.text);
+    EXPECT_NE(run.box.text.find(L"label = \"你好，世界\" +"), std::wstring::npos)
+        << utf8(run.box.text);
+    EXPECT_NE(run.box.text.find(L"SyntaxError"), std::wstring::npos) << utf8(run.box.text);
+    EXPECT_EQ(run.box.text.find(L'\uFFFD'), std::wstring::npos) << utf8(run.box.text);
+    EXPECT_TRUE(std::filesystem::is_empty(output));
+}
+
+TEST_F(real_tool, warns_of_a_missing_module_the_script_imports_first) {
+    const auto py_file = script(L"缺 模块.py", "import no_such_module_xyz\nprint('never')\n");
+    const auto output = folder(L"警告 输出");
+
+    const program_process program(native_path(EXE_PACKER_PROGRAM), working());
+    const packing_run run = pack(program, {py_file.wstring(), L"", output.wstring()});
+    EXPECT_EQ(run.box.title, L"警告");
+    EXPECT_EQ(run.box.text, L"打包成功，但生成的程序启动时会出错：\n"
+                            L"找不到 缺 模块.py 导入的模块：no_such_module_xyz");
+    EXPECT_EQ(run.box.buttons.size(), 2U);
+    EXPECT_TRUE(std::filesystem::is_regular_file(output / L"缺 模块.exe")) << listing(output);
+}
+
+// Closing the window while the tool builds ends the tool and every process it started, and the
+// program; a build started afresh then succeeds, as if nothing had been cut short.
+TEST_F(real_tool, closing_during_a_build_ends_it_all_and_the_next_build_succeeds) {
+    const auto py_file = script(L"关闭 测试.py", "print('你好')\n");
+    const auto output = folder(L"关闭 输出");
+    const field_texts fields{py_file.wstring(), L"", output.wstring()};
+    {
+        const program_process program(native_path(EXE_PACKER_PROGRAM), working());
+        start(program, fields);
+        // Well into the build: the tool's launcher and the Python it started both run, and the
+        // tool has said something.
+        ASSERT_TRUE(wait_long([] { return !running(L"python.exe").empty(); },
+                              "the tool's python.exe to run"));
+        ASSERT_FALSE(running(L"pyinstaller.exe").empty()) << "the tool's launcher is gone";
+        ASSERT_TRUE(wait_long([&] { return is_tool_line(status_of(program)); },
+                              "the status line to show the tool's line"));
+
+        PostMessageW(program.root(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.wait_for_exit(), std::optional<DWORD>(0)) << "the program did not end";
+        EXPECT_TRUE(wait_on(
+            [] { return running(L"python.exe").empty() && running(L"pyinstaller.exe").empty(); },
+            "the tool's processes to end"))
+            << "left running: " << running(L"python.exe").size() << " python.exe, "
+            << running(L"pyinstaller.exe").size() << " pyinstaller.exe";
+    }
+    const program_process program(native_path(EXE_PACKER_PROGRAM), working());
+    const packing_run run = pack(program, fields);
+    EXPECT_EQ(run.box.title, L"成功");
+    EXPECT_EQ(run.box.text, L"打包成功！");
+    EXPECT_TRUE(std::filesystem::is_regular_file(output / L"关闭 测试.exe")) << listing(output);
+}
+
+} // namespace
+} // namespace exe_packer::win32::testing
