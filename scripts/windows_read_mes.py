@@ -64,7 +64,7 @@ def parse(lines):
             language = line[:-1]
             pending = blocks and not blocks[-1].heading and "en" not in blocks[-1].texts
             if language == "en":
-                if not pending or "zh" not in blocks[-1].texts:
+                if not pending:
                     raise SourceError(f"line {number}: en: without the zh: it translates")
                 blocks[-1].texts["en"] = current = []
                 continue
