@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes a release of exe-packer in dist/:
 #
-#   exe-packer-<version>-windows-x64.zip   exe-packer.exe, 使用说明.txt, README.txt, LICENSE,
-#                                          NOTICES.txt
+#   exe-packer-<version>-windows-x64.zip   exe-packer.exe, 使用说明.txt, README.txt (both from
+#                                          dist-files/windows/read-mes.txt), LICENSE, NOTICES.txt
 #   exe-packer_<version>_<arch>.deb        /usr/bin/exe-packer, its desktop entry and icons
 #   SHA256SUMS                             of both, and of the exe in the zip
 #
@@ -52,20 +52,24 @@ fill_in() {
     sed "s/@VERSION@/$version/g" "$1"
 }
 
-# A text as Notepad shows it on any Windows: UTF-8 with a byte order mark, CR LF line ends.
+# A text, from standard input, as Notepad shows it on any Windows: UTF-8 with a byte order
+# mark, CR LF line ends.
 windows_text() {
     printf '\xEF\xBB\xBF'
-    fill_in "$1" | sed 's/$/\r/'
+    sed 's/$/\r/'
 }
 
 # --- The Windows zip -----------------------------------------------------------------------
 windows_stage=$stage/windows
 mkdir -p "$windows_stage"
 cp "$windows_program" "$windows_stage/exe-packer.exe"
-windows_text dist-files/windows/使用说明.txt >"$windows_stage/使用说明.txt"
-windows_text dist-files/windows/README.txt >"$windows_stage/README.txt"
-windows_text dist-files/windows/NOTICES.txt >"$windows_stage/NOTICES.txt"
-windows_text LICENSE >"$windows_stage/LICENSE"
+# The two read-mes, each from its half of their one source, which refuses to give either
+# when a paragraph's halves disagree.
+read_mes=dist-files/windows/read-mes.txt
+python3 scripts/windows_read_mes.py "$read_mes" zh "$version" | windows_text >"$windows_stage/使用说明.txt"
+python3 scripts/windows_read_mes.py "$read_mes" en "$version" | windows_text >"$windows_stage/README.txt"
+fill_in dist-files/windows/NOTICES.txt | windows_text >"$windows_stage/NOTICES.txt"
+fill_in LICENSE | windows_text >"$windows_stage/LICENSE"
 
 # zip(1) would store the local time and the file system's owners; these members carry the
 # commit's time, fixed modes and UTF-8 names, in sorted order.

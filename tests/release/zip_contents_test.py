@@ -1,5 +1,6 @@
 """What the Windows zip holds, as a user on Windows opens it: the exe, the two read-mes as
-Notepad shows them (UTF-8 with a byte order mark, CR LF), the licence and the notices, under
+Notepad shows them (UTF-8 with a byte order mark, CR LF), each the text of its language that
+dist-files/windows/read-mes.txt gives, the licence and the notices, under
 names Explorer reads as UTF-8; and SHA256SUMS, which matches the zip, the .deb and the exe.
 
     python3 zip_contents_test.py <dist folder> <version> <source tree>
@@ -7,11 +8,14 @@ names Explorer reads as UTF-8; and SHA256SUMS, which matches the zip, the .deb a
 
 import hashlib
 import pathlib
+import subprocess
 import sys
 import zipfile
 
 dist, version, source = pathlib.Path(sys.argv[1]), sys.argv[2], pathlib.Path(sys.argv[3])
 failures = []
+# Each read-me is one language of their one source.
+READ_ME_LANGUAGES = {"使用说明.txt": "zh", "README.txt": "en"}
 
 
 def check(condition: bool, what: str) -> None:
@@ -51,6 +55,13 @@ for name in ["使用说明.txt", "README.txt", "NOTICES.txt", "LICENSE"]:
         check("certutil -hashfile" in text, f"{name}: does not say how to check the download")
     if name == "使用说明.txt":
         check("打包" in text and "导出目录" in text, f"{name}: not the Chinese text")
+    if name in READ_ME_LANGUAGES:
+        made = subprocess.run([sys.executable, str(source / "scripts" / "windows_read_mes.py"),
+                               str(source / "dist-files" / "windows" / "read-mes.txt"),
+                               READ_ME_LANGUAGES[name], version],
+                              capture_output=True, check=True).stdout
+        check(body == made.replace(b"\n", b"\r\n"),
+              f"{name}: not its half of dist-files/windows/read-mes.txt")
 
 if "LICENSE" in names:
     shipped = archive.read("LICENSE")[len(bom):].replace(b"\r\n", b"\n")
