@@ -9,15 +9,18 @@ std::string as_path_argument(std::string_view value) {
     return std::string(value);
 }
 
-std::vector<std::string> build_cmd(const packing_fields& fields) {
+std::vector<std::string> build_cmd(const packing_fields& fields, analysis kept) {
     std::vector<std::string> cmd{
         std::string(tool_name),
         "--onefile",
         "--noconsole",
         "--distpath",
         as_path_argument(fields.output_dir),
-        as_path_argument(fields.py_file),
     };
+    if (kept == analysis::redone) {
+        cmd.emplace_back("--clean");
+    }
+    cmd.push_back(as_path_argument(fields.py_file));
     if (!fields.icon_file.empty()) {
         cmd.emplace_back("--icon");
         cmd.push_back(as_path_argument(fields.icon_file));

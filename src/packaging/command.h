@@ -15,8 +15,12 @@ inline constexpr std::string_view tool_name = "pyinstaller";
 // the same relative path. Every other value is returned unchanged.
 std::string as_path_argument(std::string_view value);
 
+// Whether the tool may reuse the analysis it keeps of an unchanged script, or redoes it.
+enum class analysis { reused, redone };
+
 // "pyinstaller", "--onefile", "--noconsole", "--distpath", output_dir, py_file, and
-// "--icon", icon_file when an icon is given.
-std::vector<std::string> build_cmd(const packing_fields& fields);
+// "--icon", icon_file when an icon is given. To redo the analysis, "--clean" comes before
+// py_file.
+std::vector<std::string> build_cmd(const packing_fields& fields, analysis kept = analysis::reused);
 
 } // namespace exe_packer

@@ -8,7 +8,6 @@ namespace {
 constexpr std::string_view warnings_written = "Warnings written to ";
 constexpr std::string_view entry_start = "missing module named ";
 constexpr std::string_view importers_start = " - imported by ";
-constexpr std::string_view top_level = "top-level";
 
 char folded(char c, path_style style) {
     if (style == path_style::posix) {
@@ -39,31 +38,26 @@ std::string_view next_line(std::string_view text, std::size_t& at) {
     return without_line_end(line);
 }
 
-// Whether one importer of the list "<importer> (<kinds>), <importer> (<kinds>)" is script with
-// the kinds "top-level" alone. The kinds hold no parentheses, so each entry ends at a ")"
-// followed by ", " or the end, and its kinds begin at the last " (" before that.
+// Whether the list "<importer> (<kinds>), <importer> (<kinds>)" names script with the kinds
+// "top-level" alone. An importer begins the list or follows a "), "; a path may hold "), "
+// itself, so the list is not split there: script's own spelling is looked for where an
+// importer may begin.
 bool imported_at_top_level_by(std::string_view importers, std::string_view script,
                               path_style style) {
-    std::size_t from = 0;
-    while (from < importers.size()) {
-        std::size_t close = importers.find("), ", from);
-        const bool last = close == std::string_view::npos;
-        if (last) {
-            if (!importers.ends_with(')')) {
-                return false;
-            }
-            close = importers.size() - 1;
-        }
-        const std::string_view entry = importers.substr(from, close - from);
-        const std::size_t open = entry.rfind(" (");
-        if (open != std::string_view::npos && entry.substr(open + 2) == top_level &&
-            same_path(entry.substr(0, open), script, style)) {
+    constexpr std::string_view between = "), ";
+    constexpr std::string_view kinds = " (top-level)";
+    for (std::size_t from = 0; from + script.size() <= importers.size();) {
+        const std::string_view rest = importers.substr(from + script.size());
+        if (same_path(importers.substr(from, script.size()), script, style) &&
+            rest.starts_with(kinds) &&
+            (rest.size() == kinds.size() || rest.substr(kinds.size()).starts_with(", "))) {
             return true;
         }
-        if (last) {
+        const std::size_t next = importers.find(between, from);
+        if (next == std::string_view::npos) {
             return false;
         }
-        from = close + 3;
+        from = next + between.size();
     }
     return false;
 }

@@ -22,6 +22,30 @@ box make_box(box_kind kind, std::string_view title, std::string_view heading,
     return {kind, to_display_text(title), std::move(message)};
 }
 
+namespace {
+
+// The tool's line, after its clock: "<ms> WARNING: Ignoring icon; supported only on ...".
+constexpr std::string_view ignored_icon_line =
+    "WARNING: Ignoring icon; supported only on Windows and macOS!";
+
+bool tool_ignored_icon(std::string_view standard_error) {
+    for (std::size_t found = standard_error.find(ignored_icon_line);
+         found != std::string_view::npos;
+         found = standard_error.find(ignored_icon_line, found + 1)) {
+        const std::size_t end = found + ignored_icon_line.size();
+        const bool line_begins =
+            found == 0 || standard_error[found - 1] == ' ' || standard_error[found - 1] == '\n';
+        const bool line_ends = end == standard_error.size() || standard_error[end] == '\r' ||
+                               standard_error[end] == '\n';
+        if (line_begins && line_ends) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 box judge_outcome(const run_result& result) {
     return judge_outcome(result, {});
 }
@@ -31,12 +55,15 @@ box judge_outcome(const run_result& result, const missing_imports& missing) {
         return make_box(box_kind::error, text::error_title, text::failure_message,
                         result.standard_error);
     }
-    if (!missing.modules.empty()) {
-        return missing_imports_box(missing);
+    box made = missing.modules.empty()
+                   ? make_box(box_kind::information, text::success_title, text::success_message)
+                   : missing_imports_box(missing);
+    made.buttons = box_buttons::ok_and_open_folder;
+    if (tool_ignored_icon(result.standard_error)) {
+        made.message.push_back('\n');
+        made.message.append(text::ignored_icon_note);
     }
-    box success = make_box(box_kind::information, text::success_title, text::success_message);
-    success.buttons = box_buttons::ok_and_open_folder;
-    return success;
+    return made;
 }
 
 box missing_imports_box(const missing_imports& missing) {

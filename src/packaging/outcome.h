@@ -29,8 +29,9 @@ box make_box(box_kind kind, std::string_view title, std::string_view message);
 box make_box(box_kind kind, std::string_view title, std::string_view heading,
              std::string_view detail);
 
-// Success only when the tool exited by itself with status 0; its standard error is then dropped.
-// A success offers to open the folder of the new program.
+// Success only when the tool exited by itself with status 0; its standard error is then only
+// looked through for the tool's line that it ignored the icon, which adds a last line to the
+// box. A success offers to open the folder of the new program.
 box judge_outcome(const run_result& result);
 
 // The modules the new program imports at its top level and the tool did not find.

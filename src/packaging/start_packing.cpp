@@ -9,6 +9,9 @@
 #include "warnings_file.h"
 
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace exe_packer {
 namespace {
@@ -18,32 +21,62 @@ box_answer show(packing_host& host, const box& shown) {
     return host.show_box(shown.kind, shown.title, shown.message, shown.buttons);
 }
 
-// What the tool's warnings file says the script imports at its top level and the tool did not
-// find. A file that cannot be read says nothing.
-missing_imports missing_imports_of(const run_result& result, std::string_view py_file) {
-    missing_imports missing{utf8_from_path(path_from_utf8(py_file).filename()), {}};
-    if (!result.exited_normally || result.exit_status != 0) {
-        return missing;
+// Which warnings file applies to a run that exited 0: the one it names; when it names none,
+// it has reused an earlier analysis of the script, and that analysis's file applies.
+struct applying_warnings {
+    std::string path;
+    bool from_reused_analysis;
+};
+
+applying_warnings warnings_of(const run_result& result, std::string_view py_file) {
+    if (auto named = warnings_file_path(result.standard_error)) {
+        return {std::move(*named), false};
     }
-    const auto path = warnings_file_path(result.standard_error);
-    if (!path) {
-        return missing;
-    }
-    if (const auto warnings = read_warnings_file(*path)) {
-        missing.modules =
-            missing_top_level_imports(*warnings, absolute_path(py_file), native_path_style);
-    }
-    return missing;
+    return {kept_warnings_file_path(py_file), true};
 }
 
-box outcome_of(const run_result& result, std::string_view py_file) {
-    return judge_outcome(result, missing_imports_of(result, py_file));
+// What a run's outcome is, and whether it rests on a reused analysis that finds the script's
+// own imports missing: such an analysis may predate a module installed since.
+struct judged_run {
+    box outcome;
+    bool redo_analysis;
+};
+
+// The finished run is dropped as soon as it is judged: a long report is not kept twice while
+// its box is open.
+judged_run judge_run(packing_host& host, const std::vector<std::string>& cmd,
+                     std::string_view py_file) {
+    const run_result result = host.run_tool(cmd);
+    missing_imports missing{utf8_from_path(path_from_utf8(py_file).filename()), {}};
+    bool reused = false;
+    if (result.exited_normally && result.exit_status == 0) {
+        const applying_warnings warnings = warnings_of(result, py_file);
+        reused = warnings.from_reused_analysis;
+        // A file that cannot be read says nothing.
+        if (const auto text = read_warnings_file(warnings.path)) {
+            missing.modules =
+                missing_top_level_imports(*text, absolute_path(py_file), native_path_style);
+        }
+    }
+    return {judge_outcome(result, missing), reused && !missing.modules.empty()};
+}
+
+// Packs once; when the tool reused an analysis that finds imports missing, once more with the
+// analysis redone, and that run decides.
+box outcome_of(packing_host& host, const packing_fields& fields) {
+    judged_run first = judge_run(host, build_cmd(fields), fields.py_file);
+    if (!first.redo_analysis) {
+        return std::move(first.outcome);
+    }
+    return judge_run(host, build_cmd(fields, analysis::redone), fields.py_file).outcome;
 }
 
 } // namespace
 
 void start_packing(packing_host& host) {
-    const auto [py_file, icon_file, output_dir] = host.read_fields();
+    const packing_fields fields = host.read_fields();
+    const std::string& py_file = fields.py_file;
+    const std::string& output_dir = fields.output_dir;
     if (py_file.empty()) {
         show(host, make_box(box_kind::warning, text::warning_title, text::missing_py_file));
         return;
@@ -57,10 +90,7 @@ void start_packing(packing_host& host) {
     // in the error box. Should that box fail too, the failure is the front end's to report.
     box error{box_kind::error, {}, {}};
     try {
-        const auto cmd = build_cmd({py_file, icon_file, output_dir});
-        // The finished run is dropped as soon as it is judged: a long report is not kept twice
-        // while its box is open.
-        const box outcome = outcome_of(host.run_tool(cmd), py_file);
+        const box outcome = outcome_of(host, fields);
         if (show(host, outcome) == box_answer::open_folder &&
             outcome.buttons == box_buttons::ok_and_open_folder) {
             const file_manager_target target = result_to_show(output_dir, py_file);

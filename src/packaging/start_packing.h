@@ -5,7 +5,8 @@
 
 namespace exe_packer {
 
-// Checks the fields, runs the tool and shows exactly one box. Returns once that box has been
+// Checks the fields, runs the tool (once more with its analysis redone when it reused one that
+// finds the script's own imports missing) and shows exactly one box. Returns once that box has been
 // dismissed, or with no box at all when the run was given up because the window is closing.
 // Never changes the fields.
 void start_packing(packing_host& host);

@@ -34,6 +34,11 @@ inline constexpr std::string_view module_name_separator = "、";
 inline constexpr std::string_view more_modules_before_count = " 等 ";
 inline constexpr std::string_view more_modules_after_count = " 个";
 
+// The last line of the success and the warning box when the tool built the program without the
+// icon it was given, as it does where programs carry none.
+inline constexpr std::string_view ignored_icon_note =
+    "提示：打包工具在此系统上不使用图标，生成的程序没有图标。";
+
 inline constexpr std::string_view error_title = "错误";
 inline constexpr std::string_view failure_message = "打包失败！";
 inline constexpr std::string_view unexpected_error_message = "发生错误：";

@@ -6,6 +6,26 @@
 #include <system_error>
 
 namespace exe_packer {
+namespace {
+
+// The name without its extension, as Python's os.path.splitext takes it off: after the last
+// dot, unless only dots come before that one.
+std::string_view without_extension(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.find_first_not_of('.') >= dot) {
+        return name;
+    }
+    return name.substr(0, dot);
+}
+
+} // namespace
+
+std::string kept_warnings_file_path(std::string_view py_file) {
+    const std::string name =
+        std::string(without_extension(utf8_from_path(path_from_utf8(py_file).filename())));
+    return utf8_from_path(path_from_utf8("build") / path_from_utf8(name) /
+                          path_from_utf8("warn-" + name + ".txt"));
+}
 
 std::optional<std::string> read_warnings_file(std::string_view path) {
     const std::filesystem::path file = path_from_utf8(path);

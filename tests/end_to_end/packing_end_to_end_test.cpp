@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using exe_packer::qt::testing::shown_box;
@@ -38,10 +39,15 @@ private Q_SLOTS:
     void packs_a_script_into_a_program_that_runs();
     void reports_the_tools_error_for_a_missing_script();
     void warns_of_a_module_the_script_imports_and_that_is_missing();
+    void a_repack_warns_again_until_the_module_is_there();
+    void finds_the_script_in_a_folder_named_like_a_list_of_importers();
+    void names_the_icon_the_tool_ignored();
 
 private:
     QLineEdit& entry(int row);
     void type_into(int row, const QString& text);
+    // The one box of a press of the start button, read and dismissed.
+    std::optional<shown_box> box_of_a_press();
 
     QTemporaryDir root_dir_;
     QString base_dir_;
@@ -201,6 +207,99 @@ void packing_end_to_end_test::warns_of_a_module_the_script_imports_and_that_is_m
     packed.start(output_dir + QStringLiteral("/坏 的 (1)"), {});
     QVERIFY2(packed.waitForFinished(120'000), qPrintable(packed.errorString()));
     QVERIFY(packed.exitStatus() != QProcess::NormalExit || packed.exitCode() != 0);
+}
+
+std::optional<shown_box> packing_end_to_end_test::box_of_a_press() {
+    const std::vector<shown_box> boxes = window_->press_start();
+    if (boxes.size() != 1) {
+        return std::nullopt;
+    }
+    return boxes.front();
+}
+
+namespace {
+
+bool write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// The tool keeps its analysis of an unchanged script in build/<name>/ and reuses it: a repack
+// warns again, and once the module is there (beside the script, where the tool looks first) the
+// same press gives a program that runs.
+void packing_end_to_end_test::a_repack_warns_again_until_the_module_is_there() {
+    const QString script_dir = base_dir_ + QStringLiteral("/重复 打包");
+    QVERIFY(QDir().mkpath(script_dir));
+    const QString py_file = script_dir + QStringLiteral("/重复 的.py");
+    const QString output_dir = base_dir_ + QStringLiteral("/重复 输出");
+    const QString written_file = base_dir_ + QStringLiteral("/重复 写出.txt");
+    QVERIFY(write_file(py_file, "import sys\n"
+                                "import helper_module_xyz\n"
+                                "\n"
+                                "helper_module_xyz.write(sys.argv[1])\n"));
+    type_into(py_file_row, py_file);
+    type_into(output_dir_row, output_dir);
+    const QString warning = QStringLiteral("打包成功，但生成的程序启动时会出错：\n"
+                                           "找不到 重复 的.py 导入的模块：helper_module_xyz");
+
+    const auto first = box_of_a_press();
+    QVERIFY(first);
+    QCOMPARE(first->text, warning);
+    const auto unchanged = box_of_a_press();
+    QVERIFY(unchanged);
+    QCOMPARE(unchanged->kind, QStringLiteral("warning"));
+    QCOMPARE(unchanged->text, warning);
+
+    QVERIFY(write_file(script_dir + QStringLiteral("/helper_module_xyz.py"),
+                       "def write(path):\n"
+                       "    with open(path, \"w\", encoding=\"utf-8\") as out:\n"
+                       "        out.write(\"模块 已 找到\\n\")\n"));
+    const auto installed = box_of_a_press();
+    QVERIFY(installed);
+    QCOMPARE(installed->kind, QStringLiteral("information"));
+    QCOMPARE(installed->text, QStringLiteral("打包成功！"));
+
+    QProcess packed;
+    packed.start(output_dir + QStringLiteral("/重复 的"), {written_file});
+    QVERIFY2(packed.waitForFinished(120'000), qPrintable(packed.errorString()));
+    QCOMPARE(packed.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(packed.exitCode(), 0);
+    QFile written(written_file);
+    QVERIFY2(written.open(QIODevice::ReadOnly), "the packed program wrote no file");
+    QCOMPARE(QString::fromUtf8(written.readAll()), QStringLiteral("模块 已 找到\n"));
+}
+
+// The tool lists the script among the importers as its path is, "), " and all.
+void packing_end_to_end_test::finds_the_script_in_a_folder_named_like_a_list_of_importers() {
+    const QString script_dir = base_dir_ + QStringLiteral("/报告 (最终), v2");
+    QVERIFY(QDir().mkpath(script_dir));
+    const QString py_file = script_dir + QStringLiteral("/s.py");
+    QVERIFY(write_file(py_file, "import no_such_module_xyz\n"));
+    type_into(py_file_row, py_file);
+    type_into(output_dir_row, base_dir_ + QStringLiteral("/报告 输出"));
+
+    const auto box = box_of_a_press();
+    QVERIFY(box);
+    QCOMPARE(box->kind, QStringLiteral("warning"));
+    QCOMPARE(box->text, QStringLiteral("打包成功，但生成的程序启动时会出错：\n"
+                                       "找不到 s.py 导入的模块：no_such_module_xyz"));
+}
+
+// On Linux the tool builds the program without the icon it was given, and says so.
+void packing_end_to_end_test::names_the_icon_the_tool_ignored() {
+    const QString py_file = base_dir_ + QStringLiteral("/脚本 目录/带 图标.py");
+    QVERIFY(write_file(py_file, "print('hi')\n"));
+    type_into(py_file_row, py_file);
+    type_into(icon_file_row, QStringLiteral(EXE_PACKER_ICON_FILE));
+    type_into(output_dir_row, base_dir_ + QStringLiteral("/图标 输出"));
+
+    const auto box = box_of_a_press();
+    QVERIFY(box);
+    QCOMPARE(box->kind, QStringLiteral("information"));
+    QCOMPARE(box->text, QStringLiteral("打包成功！\n"
+                                       "提示：打包工具在此系统上不使用图标，生成的程序没有图标。"));
 }
 
 QTEST_MAIN(packing_end_to_end_test)

@@ -26,6 +26,8 @@ constexpr std::string_view success_message = "打包成功！";
 constexpr std::string_view failure_message = "打包失败！";
 constexpr std::string_view unexpected_error_message = "发生错误：";
 constexpr std::string_view unknown_failure = "未知错误";
+constexpr std::string_view ignored_icon_note =
+    "提示：打包工具在此系统上不使用图标，生成的程序没有图标。";
 } // namespace text
 
 bool is_clean_text(std::string_view message) {
@@ -59,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
     if (result.exited_normally && result.exit_status == 0) {
         FUZZ_CHECK(shown.kind == box_kind::information);
         FUZZ_CHECK(shown.title == text::success_title);
-        FUZZ_CHECK(shown.message == text::success_message);
+        // Or with the one line on the icon the tool said it ignored.
+        FUZZ_CHECK(shown.message == text::success_message ||
+                   shown.message == std::string(text::success_message) + "\n" +
+                                        std::string(text::ignored_icon_note));
     } else {
         check_error_box(shown, text::failure_message);
         const std::string_view report =

@@ -1,5 +1,6 @@
-// The argument vector: six or eight elements in a fixed order, every value one element,
-// unchanged, except that a value starting with "-" cannot pass for an option.
+// The argument vector: six or eight elements (one more to redo the analysis) in a fixed order,
+// every value one element, unchanged, except that a value starting with "-" cannot pass for an
+// option.
 #include "packaging/command.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         cmd_case{"dash_inside_is_kept", {"a-b.py", "", "x-"}, with_head({"x-", "a-b.py"})},
         cmd_case{"relative_kept_relative", {"../a.py", "", "."}, with_head({".", "../a.py"})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// To redo the tool's analysis, "--clean" comes before the script and nothing else changes.
+TEST(argument_vector, redoing_the_analysis_puts_clean_before_the_script) {
+    EXPECT_EQ(build_cmd({"a.py", "", "dist"}, analysis::redone),
+              with_head({"dist", "--clean", "a.py"}));
+    EXPECT_EQ(build_cmd({"-h", "图标.ico", "输出 目录"}, analysis::redone),
+              with_head({"输出 目录", "--clean", "./-h", "--icon", "图标.ico"}));
+    EXPECT_EQ(build_cmd({"a.py", "", "dist"}, analysis::reused), with_head({"dist", "a.py"}));
+}
 
 } // namespace
 } // namespace exe_packer

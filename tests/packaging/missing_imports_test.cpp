@@ -146,6 +146,32 @@ TEST(missing_top_level_imports, counts_only_the_scripts_own_top_level_imports) {
                           "/a/bad.py",
                           path_style::posix,
                           {}},
+             entries_case{"a folder name with parentheses and a comma",
+                          "missing module named no_such_module_xyz - imported by /home/李/报告 "
+                          "(最终), v2/s.py (top-level)\n",
+                          "/home/李/报告 (最终), v2/s.py",
+                          path_style::posix,
+                          {"no_such_module_xyz"}},
+             entries_case{"that folder among other importers, and not at the top level",
+                          "missing module named m - imported by os (delayed, conditional), "
+                          "/home/李/报告 (最终), v2/s.py (top-level), json (top-level)\n"
+                          "missing module named d - imported by /home/李/报告 (最终), v2/s.py "
+                          "(delayed), json (top-level)\n",
+                          "/home/李/报告 (最终), v2/s.py",
+                          path_style::posix,
+                          {"m"}},
+             entries_case{"Windows: that folder as the tool writes it",
+                          "missing module named m - imported by Z:\\dir\\报告 (最终), "
+                          "v2\\s.py (top-level)\r\n",
+                          "z:/dir/报告 (最终), v2/s.py",
+                          path_style::windows,
+                          {"m"}},
+             entries_case{"a path that only ends with the script's",
+                          "missing module named m - imported by /x/home/李/b (1).py (top-level), "
+                          "a/home/李/b (1).py (top-level)\n",
+                          script,
+                          path_style::posix,
+                          {}},
              entries_case{
                  "lines of other forms",
                  joined({"missing module named\nmissing module named ", by_script,
@@ -157,6 +183,31 @@ TEST(missing_top_level_imports, counts_only_the_scripts_own_top_level_imports) {
          }) {
         SCOPED_TRACE(name);
         EXPECT_EQ(missing_top_level_imports(warnings, script_path, style), expected);
+    }
+}
+
+struct kept_file_case {
+    const char* py_file;
+    const char* expected;
+};
+
+// The tool names its build after the script's file name without the extension, as Python's
+// splitext takes it off.
+TEST(kept_warnings_file_path, is_in_the_build_folder_named_after_the_script) {
+    for (const auto& [py_file, expected] : {
+             kept_file_case{"a.py", "build/a/warn-a.txt"},
+             kept_file_case{"/home/李/报告 (最终), v2/坏 脚本.pyw",
+                            "build/坏 脚本/warn-坏 脚本.txt"},
+             kept_file_case{"./-x.py", "build/-x/warn--x.txt"},
+             kept_file_case{"dir.d/a.b.py", "build/a.b/warn-a.b.txt"},
+             kept_file_case{"noext", "build/noext/warn-noext.txt"},
+             kept_file_case{".py", "build/.py/warn-.py.txt"},
+             kept_file_case{"..py", "build/..py/warn-..py.txt"},
+         }) {
+        SCOPED_TRACE(py_file);
+        const std::u8string generic =
+            path_from_utf8(kept_warnings_file_path(py_file)).generic_u8string();
+        EXPECT_EQ(std::string(generic.begin(), generic.end()), expected);
     }
 }
 

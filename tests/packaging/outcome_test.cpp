@@ -154,6 +154,41 @@ TEST(missing_imports, warn_that_the_program_fails_at_its_start) {
     EXPECT_EQ(judge_outcome({true, 0, ""}, {"a.py", {}}).kind, box_kind::information);
 }
 
+struct icon_case {
+    const char* name;
+    std::string standard_error;
+    bool named;
+};
+
+// The tool's line that it built the program without the icon adds a last line to the success
+// and the warning box; only that line, and never to a failure, whose report says it already.
+TEST(ignored_icon, is_named_in_the_success_and_the_warning_box) {
+    const std::string note = "\n提示：打包工具在此系统上不使用图标，生成的程序没有图标。";
+    const std::string line = "WARNING: Ignoring icon; supported only on Windows and macOS!";
+    for (const auto& [name, standard_error, named] : {
+             icon_case{"the tool's line among others",
+                       "5370 INFO: Building EXE\n5568 " + line + "\n5600 INFO: done\n", true},
+             icon_case{"CR LF, at the end", "INFO: a\r\n248 " + line + "\r\n", true},
+             icon_case{"alone, without a line end", line, true},
+             icon_case{"no such line", "5370 INFO: Building EXE\n", false},
+             icon_case{"a line that goes on", "5568 " + line + " (not this)\n", false},
+             icon_case{"inside another word", "5568 X" + line + "\n", false},
+         }) {
+        SCOPED_TRACE(name);
+        const std::string tail = named ? note : "";
+        EXPECT_EQ(judge_outcome({true, 0, standard_error}),
+                  (box{box_kind::information, "成功", "打包成功！" + tail,
+                       box_buttons::ok_and_open_folder}));
+        EXPECT_EQ(judge_outcome({true, 0, standard_error}, {"坏.py", {"m"}}),
+                  (box{box_kind::warning, "警告",
+                       "打包成功，但生成的程序启动时会出错：\n找不到 坏.py 导入的模块：m" + tail,
+                       box_buttons::ok_and_open_folder}));
+        const box failure = judge_outcome({true, 1, standard_error});
+        EXPECT_EQ(failure.kind, box_kind::error);
+        EXPECT_FALSE(failure.message.ends_with(note));
+    }
+}
+
 struct heading_case {
     const char* name;
     std::string_view message;

@@ -85,12 +85,13 @@ const packing_fields& tool_case_fields();
 
 // Every variable the stand-in tool reads (tests/support/stand_in_tool.cpp), so that a test can
 // clear them all before it sets a row's.
-inline constexpr std::array<std::string_view, 14> stand_in_variables{
-    "STAND_IN_RECORD",       "STAND_IN_STDERR",       "STAND_IN_STDERR_REPEAT",
-    "STAND_IN_STDOUT_BYTES", "STAND_IN_CLOSE_STDERR", "STAND_IN_SLEEP_MS",
-    "STAND_IN_WAIT_FOR",     "STAND_IN_CRASH",        "STAND_IN_EXIT",
-    "STAND_IN_GRANDCHILD",   "STAND_IN_PID_FILE",     "STAND_IN_STEPS",
-    "STAND_IN_WARNINGS",     "STAND_IN_WARNINGS_TO"};
+inline constexpr std::array<std::string_view, 16> stand_in_variables{
+    "STAND_IN_RECORD",        "STAND_IN_STDERR",       "STAND_IN_STDERR_REPEAT",
+    "STAND_IN_STDOUT_BYTES",  "STAND_IN_CLOSE_STDERR", "STAND_IN_SLEEP_MS",
+    "STAND_IN_WAIT_FOR",      "STAND_IN_CRASH",        "STAND_IN_EXIT",
+    "STAND_IN_GRANDCHILD",    "STAND_IN_PID_FILE",     "STAND_IN_STEPS",
+    "STAND_IN_WARNINGS",      "STAND_IN_WARNINGS_TO",  "STAND_IN_KEPT_WARNINGS",
+    "STAND_IN_CLEAN_WAIT_FOR"};
 
 struct environment_setting {
     std::string name;

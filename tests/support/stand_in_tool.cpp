@@ -24,6 +24,15 @@
 //   STAND_IN_WARNINGS_TO    where it writes that warnings file; standard error then ends with
 //                           "<ms> INFO: Warnings written to <that path>\n", as the real tool's
 //                           does
+//   STAND_IN_KEPT_WARNINGS  file whose bytes stand for the warnings of an earlier analysis. With
+//                           no "--clean" among the arguments, the stand-in writes them to
+//                           build/<name>/warn-<name>.txt of its working directory (<name>: the
+//                           script argument's file name without its extension) and names no
+//                           warnings file, as the real tool does when it reuses the analysis of
+//                           an unchanged script. With "--clean" it removes that file and then
+//                           does as STAND_IN_WARNINGS says: a fresh analysis
+//   STAND_IN_CLEAN_WAIT_FOR as STAND_IN_WAIT_FOR, in a run with "--clean" only
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -193,10 +202,17 @@ void wait_for_file(const std::string& path) {
     }
 }
 
+bool cleans(const std::vector<std::string>& arguments) {
+    return std::find(arguments.begin(), arguments.end(), "--clean") != arguments.end();
+}
+
 // A test that needs the tool running while it acts on the window says when it may end.
-void wait_for_release() {
-    const std::string path = env_text("STAND_IN_WAIT_FOR");
-    if (!path.empty()) {
+void wait_for_release(const std::vector<std::string>& arguments) {
+    if (const std::string path = env_text("STAND_IN_WAIT_FOR"); !path.empty()) {
+        wait_for_file(path);
+    }
+    if (const std::string path = env_text("STAND_IN_CLEAN_WAIT_FOR");
+        !path.empty() && cleans(arguments)) {
         wait_for_file(path);
     }
 }
@@ -239,6 +255,42 @@ void write_warnings_file() {
     std::fflush(stderr);
 }
 
+std::filesystem::path path_of(const std::string& utf8) {
+    return {std::u8string(utf8.begin(), utf8.end())};
+}
+
+// The script among the arguments: the one after the value of --distpath, past --clean.
+std::string script_argument(const std::vector<std::string>& arguments) {
+    for (std::size_t index = 0; index + 2 < arguments.size(); ++index) {
+        if (arguments[index] == "--distpath") {
+            const std::size_t script = index + (arguments[index + 2] == "--clean" ? 3 : 2);
+            return script < arguments.size() ? arguments[script] : std::string();
+        }
+    }
+    return {};
+}
+
+// The analysis the real tool keeps in its build folder: reused, or with --clean redone.
+// Returns whether it was reused, when no fresh warnings file is written.
+bool keep_analysis(const std::vector<std::string>& arguments) {
+    const std::string kept = env_text("STAND_IN_KEPT_WARNINGS");
+    if (kept.empty()) {
+        return false;
+    }
+    const std::u8string name = path_of(script_argument(arguments)).stem().u8string();
+    const std::filesystem::path folder = std::filesystem::path(u8"build") / name;
+    const std::filesystem::path file = folder / (u8"warn-" + name + u8".txt");
+    if (cleans(arguments)) {
+        std::filesystem::remove(file);
+        return false;
+    }
+    std::filesystem::create_directories(folder);
+    std::ifstream in(kept, std::ios::binary);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    return true;
+}
+
 int run(const std::vector<std::string>& arguments) {
     process_id grandchild = 0;
     if (env_text("STAND_IN_GRANDCHILD") == "1") {
@@ -249,9 +301,11 @@ int run(const std::vector<std::string>& arguments) {
     write_standard_output();
     write_standard_error();
     write_paced_standard_error();
-    write_warnings_file();
+    if (!keep_analysis(arguments)) {
+        write_warnings_file();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
-    wait_for_release();
+    wait_for_release(arguments);
     if (const std::string how = env_text("STAND_IN_CRASH"); !how.empty()) {
         crash(how);
     }

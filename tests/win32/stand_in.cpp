@@ -58,8 +58,9 @@ void stand_in::clear_settings() {
     for (const wchar_t* name :
          {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
           L"STAND_IN_SLEEP_MS", L"STAND_IN_WAIT_FOR", L"STAND_IN_CRASH", L"STAND_IN_EXIT",
-          L"STAND_IN_CLOSE_STDERR", L"STAND_IN_GRANDCHILD", L"STAND_IN_PID_FILE",
-          L"STAND_IN_STEPS"}) {
+          L"STAND_IN_CLOSE_STDERR", L"STAND_IN_GRANDCHILD", L"STAND_IN_PID_FILE", L"STAND_IN_STEPS",
+          L"STAND_IN_WARNINGS", L"STAND_IN_WARNINGS_TO", L"STAND_IN_KEPT_WARNINGS",
+          L"STAND_IN_CLEAN_WAIT_FOR"}) {
         SetEnvironmentVariableW(name, nullptr);
     }
 }
