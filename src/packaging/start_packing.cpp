@@ -15,7 +15,18 @@ namespace {
 
 // The one way a box reaches the front end: made by make_box, so never with a NUL in it.
 box_answer show(packing_host& host, const box& shown) {
-    return host.show_box(shown.kind, shown.title, shown.message, shown.buttons);
+    return host.show_box(shown.kind, shown.title, shown.message, shown.buttons, shown.text);
+}
+
+// The new program in the file manager; where there is none, a box that names the folder.
+void open_result(packing_host& host, std::string_view output_dir, std::string_view py_file) {
+    const file_manager_target target = result_to_show(output_dir, py_file);
+    try {
+        host.open_in_file_manager(target.path, target.select);
+    } catch (const no_file_manager& failure) {
+        show(host, open_failure_box(folder_of(target), open_failure_cause::no_file_manager,
+                                    failure.what()));
+    }
 }
 
 // What the tool's warnings file says the script imports at its top level and the tool did not
@@ -63,8 +74,7 @@ void start_packing(packing_host& host) {
         const box outcome = outcome_of(host.run_tool(cmd), py_file);
         if (show(host, outcome) == box_answer::open_folder &&
             outcome.buttons == box_buttons::ok_and_open_folder) {
-            const file_manager_target target = result_to_show(output_dir, py_file);
-            host.open_in_file_manager(target.path, target.select);
+            open_result(host, output_dir, py_file);
         }
         return;
     } catch (const run_abandoned&) {

@@ -1,0 +1,66 @@
+#include "boxes/report_font.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <optional>
+
+namespace exe_packer::qt {
+
+namespace {
+
+// Advances within this many pixels of each other are the same column.
+constexpr double column_tolerance = 0.05;
+
+bool same_width(double first, double second) {
+    return std::abs(first - second) < column_tolerance;
+}
+
+// family at the fixed font's size, when it is there and keeps columns: at that size, or at the
+// nearest even pixel size, at which a glyph half as wide as a Chinese one needs no rounding.
+std::optional<QFont> keeping_columns(const QString& family, const QFont& fixed) {
+    QFont candidate(family);
+    candidate.setPointSizeF(fixed.pointSizeF());
+    if (QFontInfo(candidate).family() != family) {
+        return std::nullopt;
+    }
+    if (keeps_columns(candidate)) {
+        return candidate;
+    }
+    const int pixels = QFontInfo(candidate).pixelSize();
+    candidate.setPixelSize(pixels % 2 == 0 ? pixels : pixels + 1);
+    if (keeps_columns(candidate)) {
+        return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool keeps_columns(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const double column = metrics.horizontalAdvance(QLatin1Char('M'));
+    return column > 0 && same_width(metrics.horizontalAdvance(QLatin1Char('i')), column) &&
+           same_width(metrics.horizontalAdvance(QStringLiteral("中")), 2 * column) &&
+           same_width(metrics.horizontalAdvance(QStringLiteral("，")), 2 * column);
+}
+
+QFont report_font() {
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (keeps_columns(fixed)) {
+        return fixed;
+    }
+    // The fixed font's Latin letters with another font's Chinese, which are rarely two of them
+    // wide: a Chinese font whose Latin letters are half its characters keeps the report's columns.
+    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
+        if (const std::optional<QFont> found = keeping_columns(family, fixed)) {
+            return *found;
+        }
+    }
+    return fixed;
+}
+
+} // namespace exe_packer::qt
