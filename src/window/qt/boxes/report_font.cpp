@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -55,7 +56,12 @@ QFont report_font() {
     }
     // The fixed font's Latin letters with another font's Chinese, which are rarely two of them
     // wide: a Chinese font whose Latin letters are half its characters keeps the report's columns.
-    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
+    // The mainland's forms first: a font of Hong Kong's or Taiwan's draws some characters apart.
+    QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    std::stable_partition(families.begin(), families.end(), [](const QString& family) {
+        return family.endsWith(QLatin1String(" SC")) || family.endsWith(QLatin1String(" CN"));
+    });
+    for (const QString& family : families) {
         if (const std::optional<QFont> found = keeping_columns(family, fixed)) {
             return *found;
         }
