@@ -49,7 +49,9 @@ bool keeps_columns(const QFont& font) {
            same_width(metrics.horizontalAdvance(QStringLiteral("，")), 2 * column);
 }
 
-QFont report_font() {
+namespace {
+
+QFont find_report_font() {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     if (keeps_columns(fixed)) {
         return fixed;
@@ -67,6 +69,17 @@ QFont report_font() {
         }
     }
     return fixed;
+}
+
+} // namespace
+
+QFont report_font() {
+    // Looked for once: trying the fonts one by one is not repeated for every box. Kept as its
+    // description, which outlives the application safely, as a QFont would not.
+    static const QString found = find_report_font().toString();
+    QFont font;
+    font.fromString(found);
+    return font;
 }
 
 } // namespace exe_packer::qt
