@@ -121,7 +121,9 @@ if [[ -x "$stand_in_dir/pyinstaller" ]]; then
     for line in $(seq 1 120); do
         printf 'INFO: 第 %d 步: building part %d of the program\r\n' "$line" "$line"
     done >"$work/report.txt"
-    printf 'ERROR: Script file "missing.py" does not exist.\r\n' >>"$work/report.txt"
+    # A syntax error: its caret stands under the character it points at, after Chinese ones.
+    printf '  File "/tmp/脚本.py", line 1\r\n    x = '"'"'中文，字'"'"' + )\r\n%21s^\r\nSyntaxError: invalid syntax\r\n' '' \
+        >>"$work/report.txt"
     start_program env PATH="$(realpath "$stand_in_dir"):$PATH" \
         STAND_IN_STDERR="$work/report.txt" STAND_IN_EXIT=1 "$exe"
     # Fill the two required fields and press the start button with the keyboard.

@@ -67,7 +67,8 @@ for line in $(seq 1 120); do
     printf '%d INFO: building step %d of the bundle, writing build\\app\\part-%03d.toc\r\n' \
         "$((line * 37))" "$line" "$line"
 done >"$work/report.txt"
-printf 'Traceback (most recent call last):\r\n  File "app.py", line 1\r\nSyntaxError: invalid syntax\r\n' \
+# A syntax error: its caret stands under the character it points at, after Chinese ones.
+printf '  File "app.py", line 1\r\n    x = '"'"'中文，字'"'"' + )\r\n%21s^\r\nSyntaxError: invalid syntax\r\n' '' \
     >>"$work/report.txt"
 export STAND_IN_STDERR=Z:${work//\//\\}\\report.txt
 export STAND_IN_EXIT=1

@@ -52,8 +52,10 @@ box judge_outcome(const run_result& result) {
 
 box judge_outcome(const run_result& result, const missing_imports& missing) {
     if (!result.exited_normally || result.exit_status != 0) {
-        return make_box(box_kind::error, text::error_title, text::failure_message,
-                        result.standard_error);
+        box failure = make_box(box_kind::error, text::error_title, text::failure_message,
+                               result.standard_error);
+        failure.text = box_text::tool_report;
+        return failure;
     }
     box made = missing.modules.empty()
                    ? make_box(box_kind::information, text::success_title, text::success_message)
@@ -105,6 +107,16 @@ box missing_tool_box(std::string_view tool, std::string_view description) {
     missing.message.push_back('\n');
     missing.message.append(text::install_hint);
     return missing;
+}
+
+box open_failure_box(std::string_view folder, open_failure_cause cause,
+                     std::string_view description) {
+    if (cause != open_failure_cause::no_file_manager) {
+        return unexpected_error_box(description);
+    }
+    std::string sentence(text::no_file_manager);
+    sentence.append(folder);
+    return unexpected_error_box(sentence);
 }
 
 namespace {

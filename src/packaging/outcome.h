@@ -15,6 +15,7 @@ struct box {
     std::string title;
     std::string message;
     box_buttons buttons = box_buttons::ok;
+    box_text text = box_text::own_words;
 
     bool operator==(const box&) const = default;
 };
@@ -31,7 +32,8 @@ box make_box(box_kind kind, std::string_view title, std::string_view heading,
 
 // Success only when the tool exited by itself with status 0; its standard error is then only
 // looked through for the tool's line that it ignored the icon, which adds a last line to the
-// box. A success offers to open the folder of the new program.
+// box. A success offers to open the folder of the new program. A failure's message is the
+// tool's report under 打包失败！.
 box judge_outcome(const run_result& result);
 
 // The modules the new program imports at its top level and the tool did not find.
@@ -60,6 +62,13 @@ box failed_start_box(std::string_view tool, std::string_view description);
 
 // The same for a tool that is not on the search path at all, with a line on how to install it.
 box missing_tool_box(std::string_view tool, std::string_view description);
+
+// The box for a folder that could not be opened (folder: a path, UTF-8). Where nothing can open
+// it, a sentence that says so and names the folder for the user to open it another way;
+// otherwise the system's description.
+enum class open_failure_cause { no_file_manager, other };
+box open_failure_box(std::string_view folder, open_failure_cause cause,
+                     std::string_view description);
 
 // A box too long for the screen keeps its message's first line in sight as a heading above
 // the rest, which scrolls. A message without a line feed is all heading.

@@ -33,6 +33,11 @@ enum class box_buttons { ok, ok_and_open_folder };
 // Which button dismissed a box. Closing it by its title bar counts as 确定.
 enum class box_answer { ok, open_folder };
 
+// What a box's message is. tool_report: a heading in the program's words over the tool's own
+// report, which the box sets in a fixed-width font so that its columns line up as the tool wrote
+// them (a caret under the character it points at); the heading stays in the message font.
+enum class box_text { own_words, tool_report };
+
 #ifdef _WIN32
 using system_error_code = unsigned long; // a Win32 error code, as GetLastError returns it
 #else
@@ -69,6 +74,13 @@ public:
     run_abandoned() : std::runtime_error("the run was given up: the window is closing") {}
 };
 
+// Thrown by open_in_file_manager when nothing on the system can open a folder: no file manager
+// answers and the desktop's own opener fails too. what() is the system's description.
+class no_file_manager : public std::runtime_error {
+public:
+    explicit no_file_manager(const std::string& description) : std::runtime_error(description) {}
+};
+
 class packing_host {
 public:
     virtual ~packing_host() = default;
@@ -85,12 +97,13 @@ public:
     // Shows a modal box over the main window with the given buttons and returns, once it has
     // been dismissed, the button that dismissed it.
     virtual box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
-                                box_buttons buttons) = 0;
+                                box_buttons buttons, box_text text) = 0;
 
     // Opens the system's file manager. select: at the folder that holds target (an absolute
     // path, UTF-8), with target selected; otherwise at the folder target itself. Returns once
-    // the request is on its way, not when a window has opened. Throws an exception whose
-    // what() is the system's description, in UTF-8, when it cannot be made.
+    // the request is on its way, not when a window has opened. Throws no_file_manager when
+    // nothing can open the folder, and another exception whose what() is the system's
+    // description, in UTF-8, when the request fails otherwise.
     virtual void open_in_file_manager(const std::string& target, bool select) = 0;
 
 protected:

@@ -23,6 +23,13 @@ file_manager_target result_to_show(std::string_view output_dir, std::string_view
     return {utf8_from_path(shown), false};
 }
 
+std::string folder_of(const file_manager_target& target) {
+    if (!target.select) {
+        return target.path;
+    }
+    return utf8_from_path(path_from_utf8(target.path).parent_path());
+}
+
 file_manager_target result_to_show(std::string_view output_dir, std::string_view py_file) {
     return result_to_show(output_dir, py_file, program_suffix, [](const std::string& path) {
         std::error_code error;

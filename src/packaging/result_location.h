@@ -30,6 +30,10 @@ using regular_file_probe = std::function<bool(const std::string& path)>;
 file_manager_target result_to_show(std::string_view output_dir, std::string_view py_file,
                                    std::string_view suffix, const regular_file_probe& is_file);
 
+// The folder the file manager opens for target: the one that holds it when it is selected,
+// otherwise target itself. UTF-8, in the platform's own spelling.
+std::string folder_of(const file_manager_target& target);
+
 // The same, asking the file system, with the platform's suffix.
 file_manager_target result_to_show(std::string_view output_dir, std::string_view py_file);
 

@@ -18,7 +18,18 @@ namespace {
 
 // The one way a box reaches the front end: made by make_box, so never with a NUL in it.
 box_answer show(packing_host& host, const box& shown) {
-    return host.show_box(shown.kind, shown.title, shown.message, shown.buttons);
+    return host.show_box(shown.kind, shown.title, shown.message, shown.buttons, shown.text);
+}
+
+// The new program in the file manager; where there is none, a box that names the folder.
+void open_result(packing_host& host, std::string_view output_dir, std::string_view py_file) {
+    const file_manager_target target = result_to_show(output_dir, py_file);
+    try {
+        host.open_in_file_manager(target.path, target.select);
+    } catch (const no_file_manager& failure) {
+        show(host, open_failure_box(folder_of(target), open_failure_cause::no_file_manager,
+                                    failure.what()));
+    }
 }
 
 // Which warnings file applies to a run that exited 0: the one it names; when it names none,
@@ -93,8 +104,7 @@ void start_packing(packing_host& host) {
         const box outcome = outcome_of(host, fields);
         if (show(host, outcome) == box_answer::open_folder &&
             outcome.buttons == box_buttons::ok_and_open_folder) {
-            const file_manager_target target = result_to_show(output_dir, py_file);
-            host.open_in_file_manager(target.path, target.select);
+            open_result(host, output_dir, py_file);
         }
         return;
     } catch (const run_abandoned&) {

@@ -43,6 +43,10 @@ inline constexpr std::string_view error_title = "错误";
 inline constexpr std::string_view failure_message = "打包失败！";
 inline constexpr std::string_view unexpected_error_message = "发生错误：";
 
+// After unexpected_error_message when nothing on the system can open the new program's folder;
+// the folder follows, as a path the user can open another way.
+inline constexpr std::string_view no_file_manager = "没有找到能打开文件夹的文件管理器：";
+
 // The start of the status line while the tool runs, before the time it has run.
 inline constexpr std::string_view packing_status = "正在打包…";
 

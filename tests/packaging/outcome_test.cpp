@@ -31,33 +31,40 @@ TEST_P(judgement, gives_the_right_box) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, judgement,
-    ::testing::Values(
-        outcome_case{
-            "status_0",
-            {true, 0, ""},
-            {box_kind::information, "成功", "打包成功！", box_buttons::ok_and_open_folder}},
-        outcome_case{
-            "status_0_with_warnings_drops_them",
-            {true, 0, "WARNING: x\r\n"},
-            {box_kind::information, "成功", "打包成功！", box_buttons::ok_and_open_folder}},
-        outcome_case{"status_1",
-                     {true, 1, "bad\r\nworse\r"},
-                     {box_kind::error, "错误", "打包失败！\nbad\nworse\n"}},
-        outcome_case{
-            "negative_status", {true, -1, "x"}, {box_kind::error, "错误", "打包失败！\nx"}},
-        outcome_case{"killed_with_status_0_is_no_success",
-                     {false, 0, "partial"},
-                     {box_kind::error, "错误", "打包失败！\npartial"}},
-        outcome_case{"empty_report", {true, 2, ""}, {box_kind::error, "错误", "打包失败！\n"}},
-        outcome_case{"invalid_bytes_and_nul_become_replacements",
-                     {true, 1,
-                      std::string("a\xFF"
-                                  "b\0c",
-                                  5)},
-                     {box_kind::error, "错误",
-                      "打包失败！\na\xEF\xBF\xBD"
-                      "b\xEF\xBF\xBD"
-                      "c"}}),
+    ::testing::Values(outcome_case{"status_0",
+                                   {true, 0, ""},
+                                   {box_kind::information, "成功", "打包成功！",
+                                    box_buttons::ok_and_open_folder}},
+                      outcome_case{"status_0_with_warnings_drops_them",
+                                   {true, 0, "WARNING: x\r\n"},
+                                   {box_kind::information, "成功", "打包成功！",
+                                    box_buttons::ok_and_open_folder}},
+                      outcome_case{"status_1",
+                                   {true, 1, "bad\r\nworse\r"},
+                                   {box_kind::error, "错误", "打包失败！\nbad\nworse\n",
+                                    box_buttons::ok, box_text::tool_report}},
+                      outcome_case{"negative_status",
+                                   {true, -1, "x"},
+                                   {box_kind::error, "错误", "打包失败！\nx", box_buttons::ok,
+                                    box_text::tool_report}},
+                      outcome_case{"killed_with_status_0_is_no_success",
+                                   {false, 0, "partial"},
+                                   {box_kind::error, "错误", "打包失败！\npartial", box_buttons::ok,
+                                    box_text::tool_report}},
+                      outcome_case{"empty_report",
+                                   {true, 2, ""},
+                                   {box_kind::error, "错误", "打包失败！\n", box_buttons::ok,
+                                    box_text::tool_report}},
+                      outcome_case{"invalid_bytes_and_nul_become_replacements",
+                                   {true, 1,
+                                    std::string("a\xFF"
+                                                "b\0c",
+                                                5)},
+                                   {box_kind::error, "错误",
+                                    "打包失败！\na\xEF\xBF\xBD"
+                                    "b\xEF\xBF\xBD"
+                                    "c",
+                                    box_buttons::ok, box_text::tool_report}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every box is made by make_box: whatever its parts hold, it reaches a front end as valid UTF-8
@@ -93,6 +100,19 @@ TEST(failed_start, names_the_tool_before_the_description) {
               (box{box_kind::error, "错误", "发生错误：\npyinstaller: 系统找不到指定的文件。"}));
     EXPECT_EQ(failed_start_box("pyinstaller", ""),
               (box{box_kind::error, "错误", "发生错误：\npyinstaller: 未知错误"}));
+}
+
+// Where nothing can open the folder, the box says so and names it, as it was given, for the user
+// to copy; any other failure keeps the system's words.
+TEST(open_failure, names_the_folder_when_nothing_can_open_it) {
+    EXPECT_EQ(open_failure_box("/home/用户/导出 (最终), v2", open_failure_cause::no_file_manager,
+                               "The name org.freedesktop.FileManager1 was not provided"),
+              (box{box_kind::error, "错误",
+                   "发生错误：\n没有找到能打开文件夹的文件管理器：/home/用户/导出 (最终), v2"}));
+    EXPECT_EQ(open_failure_box("C:\\导出", open_failure_cause::other, "拒绝访问。"),
+              (box{box_kind::error, "错误", "发生错误：\n拒绝访问。"}));
+    EXPECT_EQ(open_failure_box("/out", open_failure_cause::other, ""),
+              (box{box_kind::error, "错误", "发生错误：\n未知错误"}));
 }
 
 TEST(missing_tool, adds_the_line_on_how_to_install_it) {

@@ -66,5 +66,11 @@ TEST(result_to_show, makes_a_relative_output_directory_absolute_against_the_work
                           utf8_from_path(path_from_utf8(here) / path_from_utf8("导出")), false}));
 }
 
+TEST(folder_of, is_the_folder_that_holds_a_selected_program_else_the_target) {
+    EXPECT_EQ(folder_of({ROOT "导出 (最终), v2" SEP "我的", true}), ROOT "导出 (最终), v2");
+    EXPECT_EQ(folder_of({ROOT "导出" SEP "a.exe", true}), ROOT "导出");
+    EXPECT_EQ(folder_of({ROOT "导出 (最终), v2", false}), ROOT "导出 (最终), v2");
+}
+
 } // namespace
 } // namespace exe_packer

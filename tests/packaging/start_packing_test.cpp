@@ -11,12 +11,14 @@
 #include "posix_test_environment.h"
 #endif
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exe_packer {
@@ -225,6 +227,61 @@ TEST(start_packing, a_failure_to_open_the_folder_gives_the_error_box_with_its_de
     EXPECT_EQ(host.boxes[1].title, "错误");
     EXPECT_EQ(host.boxes[1].message, "发生错误：\n没有那个文件或目录");
     EXPECT_EQ(host.boxes[1].buttons, box_buttons::ok);
+}
+
+// Nothing can open the folder: the box names the folder the file manager was to open, the one
+// that holds the new program when it is there.
+TEST(start_packing, no_file_manager_gives_a_box_that_names_the_folder) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      path_from_utf8("exe_packer_no_file_manager 导出 (最终), v2");
+    std::filesystem::create_directories(dir);
+    const std::string output_dir = utf8_from_path(dir);
+    for (const bool program_made : {true, false}) {
+        SCOPED_TRACE(program_made ? "program there" : "no program");
+        const std::filesystem::path program =
+            dir / path_from_utf8(std::string("a") + std::string(program_suffix));
+        std::filesystem::remove(program);
+        if (program_made) {
+            std::ofstream(program) << "program";
+        }
+        scripted_host host;
+        host.fields = {"a.py", "", output_dir};
+        host.answers = {box_answer::open_folder};
+        host.open_failure = "The name org.freedesktop.FileManager1 was not provided";
+        host.no_file_manager = true;
+        start_packing(host);
+        ASSERT_EQ(host.opened.size(), 1U);
+        ASSERT_EQ(host.boxes.size(), 2U);
+        EXPECT_EQ(host.boxes[1],
+                  (box{box_kind::error, "错误",
+                       "发生错误：\n没有找到能打开文件夹的文件管理器：" + output_dir}));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A failure's box carries the tool's report for the front end to set in a fixed-width font;
+// no other box does.
+TEST(start_packing, only_a_failure_is_shown_as_the_tools_report) {
+    for (const auto& [result, expected] : {
+             std::pair{run_result{true, 1, "  x = '中文' +\n            ^\n"},
+                       box_text::tool_report},
+             std::pair{run_result{false, 0, "killed"}, box_text::tool_report},
+             std::pair{run_result{true, 0, "WARNING: x\n"}, box_text::own_words},
+         }) {
+        scripted_host host;
+        host.fields = {"a.py", "", "out"};
+        host.run = scripted_host::returning(result);
+        start_packing(host);
+        ASSERT_EQ(host.boxes.size(), 1U);
+        EXPECT_EQ(host.boxes[0].text, expected);
+    }
+    scripted_host missing;
+    missing.fields = {"a.py", "", "out"};
+    missing.run =
+        scripted_host::failing_to_start("not found", start_failure_cause::not_on_search_path);
+    start_packing(missing);
+    ASSERT_EQ(missing.boxes.size(), 1U);
+    EXPECT_EQ(missing.boxes[0].text, box_text::own_words);
 }
 
 // A box without the second button is never taken for one that has it.

@@ -2,12 +2,15 @@
 // size, the toolkit's button in the user's language, and the decoding of the tool's standard error
 // before it reaches a box.
 #include "boxes/message_boxes.h"
+#include "boxes/report_font.h"
 #include "platform/locale_decoding.h"
 #include "platform/toolkit_translations.h"
 #include "window_finder.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -16,6 +19,9 @@
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <memory>
 
 using exe_packer::box_kind;
@@ -512,6 +518,87 @@ private Q_SLOTS:
         QCOMPARE(after_ctrl_home.first, 0);
         QCOMPARE(after_scroll_bar_home.first, 0);
         // Nothing was selected on the way: the whole box.
+        QCOMPARE(copied, copy_form(QStringLiteral("错误"), message));
+    }
+
+    // In every failure box, short or long, the tool's report is set in a font in which the
+    // caret stands under the character it points at, after Chinese ones too (each two columns
+    // wide, as the tool counts them); the heading stays in the message font.
+    void a_tools_report_keeps_its_columns_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("scrolling");
+        QTest::newRow("short report") << QString() << false;
+        QStringList many;
+        for (int line = 1; line <= 300; ++line) {
+            many.append(QStringLiteral("INFO: 第 %1 步").arg(line));
+        }
+        QTest::newRow("long report") << many.join(QLatin1Char('\n')) + QLatin1Char('\n') << true;
+    }
+
+    void a_tools_report_keeps_its_columns() {
+        QFETCH(QString, before);
+        QFETCH(bool, scrolling);
+        const QString code = QStringLiteral("    x = '中文，字' + )");
+        const QString caret = QStringLiteral("                     ^");
+        const QString message = QStringLiteral("打包失败！\n") + before +
+                                QStringLiteral("  File \"/tmp/脚本.py\", line 1\n") + code + u'\n' +
+                                caret + QStringLiteral("\nSyntaxError: invalid syntax\n");
+        qreal code_x = -1;
+        qreal caret_x = -1;
+        qreal line_x = -1;
+        QFont heading_font;
+        QFont report;
+        QString copied;
+        const auto boxes = boxes_shown_by(
+            [&] {
+                exe_packer::qt::show_message_box(*root_, box_kind::error, "错误",
+                                                 message.toStdString(), exe_packer::box_buttons::ok,
+                                                 exe_packer::box_text::tool_report);
+            },
+            [&](QWidget& box, const shown_box&) {
+                if (auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"))) {
+                    // Where the text area's own layout puts each character.
+                    const auto x_at = [text](const QString& line, qsizetype column) {
+                        QTextCursor cursor(text->document()->find(line));
+                        cursor.setPosition(cursor.selectionStart() + static_cast<int>(column));
+                        return static_cast<qreal>(text->cursorRect(cursor).left());
+                    };
+                    code_x = x_at(code, code.indexOf(u')'));
+                    caret_x = x_at(caret, caret.indexOf(u'^'));
+                    line_x = x_at(caret, 0);
+                    report = text->font();
+                    heading_font =
+                        box.findChild<QLabel*>(QStringLiteral("message_heading"))->font();
+                } else {
+                    auto* label =
+                        box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+                    QVERIFY(label != nullptr);
+                    // The label sets each line as its font's metrics measure it.
+                    const QFontMetricsF metrics(label->font());
+                    code_x = metrics.horizontalAdvance(code.left(code.indexOf(u')')));
+                    caret_x = metrics.horizontalAdvance(caret.left(caret.indexOf(u'^')));
+                    line_x = 0;
+                    report = label->font();
+                    heading_font =
+                        box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font();
+                }
+                QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+                QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
+                QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+                copied = QGuiApplication::clipboard()->text();
+            });
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].scrolling, scrolling);
+        QCOMPARE(boxes[0].text, message);
+        qInfo("%s: caret x %.2f, ')' x %.2f, report in %s %.1fpt, heading in %s",
+              QTest::currentDataTag(), caret_x, code_x, qPrintable(QFontInfo(report).family()),
+              report.pointSizeF(), qPrintable(QFontInfo(heading_font).family()));
+        QVERIFY(caret_x > line_x + 10);
+        QVERIFY2(qAbs(caret_x - code_x) < 0.5,
+                 qPrintable(QStringLiteral("caret at %1, ')' at %2").arg(caret_x).arg(code_x)));
+        QVERIFY(exe_packer::qt::keeps_columns(report));
+        QCOMPARE(QFontInfo(heading_font).family(), QFontInfo(root_->font()).family());
+        QVERIFY(QFontInfo(report).family() != QFontInfo(heading_font).family());
         QCOMPARE(copied, copy_form(QStringLiteral("错误"), message));
     }
 

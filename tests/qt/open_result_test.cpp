@@ -251,6 +251,40 @@ private Q_SLOTS:
         QCOMPARE(boxes[1].parent, &window_->root());
     }
 
+    // No file manager on the bus, and the desktop cannot open the folder either: the error box
+    // says so in plain words and names the folder (the one that holds the new program when it is
+    // there) for the user to open another way.
+    void no_file_manager_gives_a_box_that_names_the_folder_data() {
+        QTest::addColumn<bool>("program_made");
+        QTest::newRow("the program is there") << true;
+        QTest::newRow("no program") << false;
+    }
+
+    void no_file_manager_gives_a_box_that_names_the_folder() {
+        QFETCH(bool, program_made);
+        if (program_made) {
+            QFile program(program_);
+            QVERIFY(program.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(service));
+        qputenv("PATH", QFile::encodeName(stand_in::directory()));
+        auto boxes = window_->press_start([&](QWidget& box, const shown_box&) {
+            QTest::mouseClick(open_folder_button(box), Qt::LeftButton);
+        });
+        if (boxes.size() == 1) {
+            bool shown = false;
+            const auto late = boxes_shown_by([&] { QTRY_VERIFY(shown); },
+                                             [&](QWidget&, const shown_box&) { shown = true; });
+            boxes.insert(boxes.end(), late.begin(), late.end());
+        }
+        QCOMPARE(boxes.size(), std::size_t{2});
+        QCOMPARE(boxes[1].kind, QStringLiteral("error"));
+        QCOMPARE(boxes[1].title, QStringLiteral("错误"));
+        QCOMPARE(boxes[1].text,
+                 QStringLiteral("发生错误：\n没有找到能打开文件夹的文件管理器：") + output_dir_);
+        QCOMPARE(boxes[1].parent, &window_->root());
+    }
+
     // The stand-in writes a warnings file as the real tool does and names it on its standard
     // error: a module the script imports at its top level is missing, so the program would
     // fail at its start.

@@ -113,6 +113,10 @@ shown_box read_box(QWidget& box) {
     }
     if (const auto* message_box = qobject_cast<QMessageBox*>(&box)) {
         read.text = message_box->text();
+        // A tool's report stands apart below its heading.
+        if (!message_box->informativeText().isEmpty()) {
+            read.text += QLatin1Char('\n') + message_box->informativeText();
+        }
         read.kind = kind_of(message_box->icon());
         for (const QAbstractButton* button : message_box->buttons()) {
             read.buttons.append(button->text());

@@ -4,6 +4,7 @@
 // Every box the window shows is modal and is the application's active modal widget while it
 // is open, with the objectName "message_box":
 //   - a short message is a QMessageBox: title = windowTitle(), text = text(), kind from icon();
+//     a tool's report is its informativeText(), below the heading in text();
 //   - a long message is the program's scrolling box: title = windowTitle(), the message's first
 //     line in the QLabel named "message_heading" and the rest in the read-only QPlainTextEdit
 //     named "message_text" (a message without a line feed has no heading: all of it is in the

@@ -10,8 +10,9 @@ void PrintTo(const box& shown, std::ostream* os) {
     *os << "{kind " << static_cast<int>(shown.kind) << ", \"" << shown.title << "\", \""
         << shown.message.substr(0, most_shown)
         << (shown.message.size() > most_shown ? "...\"" : "\"")
-        << (shown.buttons == box_buttons::ok_and_open_folder ? ", 确定 and 打开所在文件夹}"
-                                                             : ", 确定}");
+        << (shown.buttons == box_buttons::ok_and_open_folder ? ", 确定 and 打开所在文件夹"
+                                                             : ", 确定")
+        << (shown.text == box_text::tool_report ? ", the tool's report}" : "}");
 }
 
 } // namespace exe_packer

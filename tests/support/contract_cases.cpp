@@ -17,7 +17,8 @@ box success() {
 }
 
 box failure(const std::string& report_shown) {
-    return {box_kind::error, "错误", "打包失败！\n" + report_shown};
+    return {box_kind::error, "错误", "打包失败！\n" + report_shown, box_buttons::ok,
+            box_text::tool_report};
 }
 
 // The options that come before the paths, then the paths as given.

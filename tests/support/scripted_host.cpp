@@ -39,18 +39,21 @@ run_result scripted_host::run_tool(const std::vector<std::string>& cmd) {
 }
 
 box_answer scripted_host::show_box(box_kind kind, std::string_view title, std::string_view message,
-                                   box_buttons buttons) {
+                                   box_buttons buttons, box_text text) {
     if (failing_boxes > 0) {
         --failing_boxes;
         throw std::runtime_error("box failed");
     }
-    boxes.push_back({kind, std::string(title), std::string(message), buttons});
+    boxes.push_back({kind, std::string(title), std::string(message), buttons, text});
     return boxes.size() <= answers.size() ? answers[boxes.size() - 1] : box_answer::ok;
 }
 
 void scripted_host::open_in_file_manager(const std::string& target, bool select) {
     opened.push_back({target, select});
     if (!open_failure.empty()) {
+        if (no_file_manager) {
+            throw exe_packer::no_file_manager(open_failure);
+        }
         throw std::runtime_error(open_failure);
     }
 }

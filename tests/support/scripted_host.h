@@ -37,6 +37,7 @@ public:
     std::vector<box_answer> answers;          // to the boxes shown, in turn; then 确定
     int failing_boxes = 0;                    // the first this many boxes fail to show
     std::string open_failure;                 // when given, opening the result fails with it
+    bool no_file_manager = false;             // with open_failure: nothing can open the folder
 
     // The record.
     int field_reads = 0;
@@ -48,7 +49,7 @@ public:
     packing_fields read_fields() override;
     run_result run_tool(const std::vector<std::string>& cmd) override;
     box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
-                        box_buttons buttons) override;
+                        box_buttons buttons, box_text text) override;
     void open_in_file_manager(const std::string& target, bool select) override;
 };
 

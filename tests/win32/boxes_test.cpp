@@ -5,12 +5,19 @@
 #include "clipboard_reader.h"
 #include "control_classes.h"
 #include "packaging/outcome.h"
+#include "platform/dpi_metrics.h"
+#include "platform/message_font.h"
+#include "platform/report_font.h"
 #include "platform/text_conversion.h"
 #include "platform/text_metrics.h"
 #include "ui_driver.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
 namespace exe_packer::win32::testing {
 namespace {
@@ -156,6 +163,113 @@ TEST(boxes, ctrl_c_copies_the_whole_message_or_the_selection) {
         }});
     EXPECT_TRUE(same_text(whole, copy_form(L"错误", report.shown, ok_text() + L"   ")));
     EXPECT_EQ(selection, L"第 1 ");
+}
+
+// A syntax error as the tool reports it: a line of code with Chinese in it, and under it a caret
+// at the column of the character it points at, each Chinese character two columns wide.
+constexpr const char* caret_report = "  File \"/tmp/脚本.py\", line 1\n"
+                                     "    x = '中文，字' + )\n"
+                                     "                     ^\n"
+                                     "SyntaxError: invalid syntax\n";
+constexpr const wchar_t* code_line = L"    x = '中文，字' + )";
+constexpr const wchar_t* caret_line = L"                     ^";
+
+std::wstring with_crlf(const std::wstring& text) {
+    std::wstring shown;
+    for (const wchar_t c : text) {
+        shown += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+    }
+    return shown;
+}
+
+std::wstring face_of(HFONT font) {
+    LOGFONTW logical{};
+    GetObjectW(font, sizeof(logical), &logical);
+    return logical.lfFaceName;
+}
+
+// Where a character of the report stands across the report control, in its client pixels: the
+// edit control says so itself; the text view draws each line as GetTabbedTextExtent measures it.
+int x_of(HWND report, const std::wstring& text, std::size_t line_start, std::size_t column) {
+    if (class_of(report) == L"Edit") {
+        return static_cast<short>(
+            LOWORD(SendMessageW(report, EM_POSFROMCHAR, line_start + column, 0)));
+    }
+    const HDC dc = GetDC(report);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(report, WM_GETFONT, 0, 0)));
+    const DWORD extent =
+        GetTabbedTextExtentW(dc, text.data() + line_start, static_cast<int>(column), 0, nullptr);
+    SelectObject(dc, previous);
+    ReleaseDC(report, dc);
+    return LOWORD(extent);
+}
+
+// In every failure box, short or long, the tool's report is set in a fixed-pitch font in which
+// the caret stands under the character it points at, after Chinese ones too; the heading stays
+// in the message font. Even a short report is in the program's own box: the system's has one
+// font. Ctrl+C copies the whole box as before.
+TEST(boxes, a_tools_report_keeps_its_columns) {
+    struct column_case {
+        const char* name;
+        std::string before; // report lines before the syntax error
+    };
+    std::string many;
+    for (int line = 1; line <= 300; ++line) {
+        many += "INFO: 第 " + std::to_string(line) + " 步\n";
+    }
+    const std::vector<column_case> cases{
+        {"short report", ""},
+        {"long report", many},
+        {"report too long for an edit control", std::string(300 * 1024, 'x') + "\n"},
+    };
+    for (const column_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = "打包失败！\n" + c.before + caret_report;
+        seen_box seen;
+        int code_x = -1;
+        int caret_x = -1;
+        int line_x = -1;
+        std::wstring heading_face;
+        std::wstring report_face;
+        bool report_keeps_columns = false;
+        std::wstring whole;
+        act(
+            [&] {
+                show_box(window().root, box_kind::error, "错误", message, box_buttons::ok,
+                         box_text::tool_report);
+            },
+            {[&](HWND box) {
+                seen = read_box_now(box);
+                const HWND report = GetDlgItem(box, scrolling_box_text_id);
+                const std::wstring text = text_of(report);
+                const std::size_t code = text.find(code_line);
+                const std::size_t caret = text.find(caret_line);
+                ASSERT_NE(code, std::wstring::npos);
+                ASSERT_NE(caret, std::wstring::npos);
+                const std::size_t column = std::wstring_view(caret_line).find(L'^');
+                code_x = x_of(report, text, code, std::wstring_view(code_line).find(L')'));
+                caret_x = x_of(report, text, caret, column);
+                line_x = x_of(report, text, caret, 0);
+                const auto font = reinterpret_cast<HFONT>(SendMessageW(report, WM_GETFONT, 0, 0));
+                report_face = face_of(font);
+                report_keeps_columns = keeps_columns(report, font);
+                heading_face = face_of(reinterpret_cast<HFONT>(
+                    SendMessageW(GetDlgItem(box, scrolling_box_heading_id), WM_GETFONT, 0, 0)));
+                whole = clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
+                close_box(box);
+            }});
+        EXPECT_TRUE(seen.scrolling) << "the program's own box";
+        EXPECT_EQ(caret_x, code_x) << "the caret under its ')'";
+        std::cout << c.name << ": caret x " << caret_x << ", ')' x " << code_x << ", report in "
+                  << to_utf8(report_face) << "\n";
+        EXPECT_GT(caret_x, line_x) << "the caret is well into its line";
+        EXPECT_TRUE(report_keeps_columns) << to_utf8(report_face);
+        EXPECT_EQ(heading_face, face_of(create_message_font(dpi_of(window().root)).get()));
+        EXPECT_NE(report_face, heading_face);
+        EXPECT_TRUE(
+            same_text(whole, copy_form(L"错误", with_crlf(to_utf16(message)), ok_text() + L"   ")));
+    }
 }
 
 // The program's own box speaks the system's language, as the system's box does: 确定 in Chinese.

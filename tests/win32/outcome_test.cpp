@@ -168,19 +168,27 @@ TEST_F(outcome, the_success_box_offers_to_show_the_new_program) {
     }
 }
 
-// The shell's refusal, and a folder that is gone before the shell can be told of it, give the
-// error box with the system's description.
+// The shell's refusal to show the folder means that nothing can: the error box names the folder,
+// the one that holds the new program when it is there, for the user to open it another way. A
+// folder that is gone before the shell can be told of it keeps the system's description.
 TEST_F(outcome, a_file_manager_that_cannot_open_gives_the_error_box) {
-    const HRESULT refused = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
-    {
-        const shell_stand_in shell(refused);
+    const std::filesystem::path program = output() / L"程序 一.exe";
+    for (const bool program_made : {true, false}) {
+        SCOPED_TRACE(program_made ? "program made" : "no program");
+        std::filesystem::remove(program);
+        if (program_made) {
+            write_file(program, "MZ");
+        }
+        const shell_stand_in shell(HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION));
         const auto boxes = run(fields(), answer::open_folder_button);
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(shell.calls(), 1);
         EXPECT_EQ(boxes[1].title, L"错误");
-        EXPECT_EQ(boxes[1].text, L"发生错误：\n" + system_text(refused));
+        EXPECT_EQ(boxes[1].text,
+                  L"发生错误：\n没有找到能打开文件夹的文件管理器：" + output().wstring());
         EXPECT_EQ(boxes[1].icon, system_icon(IDI_ERROR));
     }
+    std::filesystem::remove(program);
     // The tool says it succeeded, but the output folder is not there.
     const std::wstring gone = (tool_.scratch() / L"不在 这里").wstring();
     ITEMIDLIST_ABSOLUTE* item = nullptr;

@@ -87,9 +87,10 @@ TEST_F(packing, a_lone_cr_at_the_end_of_the_report_ends_its_line) {
     const auto boxes = run({L"app.py", L"", L"dist"});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, L"错误");
-    EXPECT_EQ(boxes[0].text, L"打包失败！\nerror: no such file\nsecond line\n");
+    // A tool's report, short too, is in the program's own box, with CR LF line ends.
+    EXPECT_EQ(boxes[0].text, L"打包失败！\r\nerror: no such file\r\nsecond line\r\n");
     EXPECT_EQ(boxes[0].icon, system_icon(IDI_ERROR));
-    EXPECT_FALSE(boxes[0].scrolling);
+    EXPECT_TRUE(boxes[0].scrolling);
 }
 
 // Python writes its report in UTF-8 to a pipe where the locale or its version says so, and in
@@ -118,7 +119,7 @@ TEST_F(packing, a_report_reads_as_written_in_the_code_page_or_in_utf8) {
         const scoped_variable exit{L"STAND_IN_EXIT", L"1"};
         const auto boxes = run({L"app.py", L"", L"dist"});
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, L"打包失败！\n" + c.shown + L"\n");
+        EXPECT_EQ(boxes[0].text, L"打包失败！\r\n" + c.shown + L"\r\n");
     }
 }
 

@@ -211,8 +211,9 @@ TEST_F(downloads_folder, each_kind_of_box_loads_nothing_planted_and_no_planted_t
     const std::vector<box_case> cases{
         {"the warning of an empty field", [] {}, false, L"警告", false},
         {"the success of a build", [] {}, true, L"成功", false},
+        // A tool's report, however short, is in the program's own box.
         {"the failure of a build", [] { stand_in::set(L"STAND_IN_EXIT", L"3"); }, true, L"错误",
-         false},
+         true},
         {"the scrolling box of a long report",
          [this] {
              stand_in::set(L"STAND_IN_EXIT", L"3");

@@ -3,6 +3,7 @@
 #include "boxes/message_boxes.h"
 #include "child_run/child_run.h"
 #include "packaging/outcome.h"
+#include "packaging/result_location.h"
 #include "platform/file_manager.h"
 #include "window/attention.h"
 #include "window/busy_window.h"
@@ -45,17 +46,20 @@ run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
 }
 
 box_answer packing_window_host::show_box(box_kind kind, std::string_view title,
-                                         std::string_view message, box_buttons buttons) {
-    return show_message_box(root_, kind, title, message, buttons);
+                                         std::string_view message, box_buttons buttons,
+                                         box_text text) {
+    return show_message_box(root_, kind, title, message, buttons, text);
 }
 
 void packing_window_host::open_in_file_manager(const std::string& target, bool select) {
     show_in_file_manager(QString::fromStdString(target), select,
-                         [root = QPointer<QWidget>(&root_)](const QString& description) {
+                         [root = QPointer<QWidget>(&root_), folder = folder_of({target, select})](
+                             open_failure_cause cause, const QString& description) {
                              if (root) {
-                                 const box error = unexpected_error_box(description.toStdString());
+                                 const box error =
+                                     open_failure_box(folder, cause, description.toStdString());
                                  show_message_box(*root, error.kind, error.title, error.message,
-                                                  error.buttons);
+                                                  error.buttons, error.text);
                              }
                          });
 }

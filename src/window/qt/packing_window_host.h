@@ -25,7 +25,7 @@ public:
     // status line shows the run meanwhile, and is empty again when this returns or throws.
     run_result run_tool(const std::vector<std::string>& cmd) override;
     box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
-                        box_buttons buttons) override;
+                        box_buttons buttons, box_text text) override;
     // Through platform/file_manager.h. A failure that is known only later, once the packing
     // flow is over, shows its error box over the window then.
     void open_in_file_manager(const std::string& target, bool select) override;

@@ -88,8 +88,9 @@ run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
 }
 
 box_answer packing_window_host::show_box(box_kind kind, std::string_view title,
-                                         std::string_view message, box_buttons buttons) {
-    return win32::show_box(controls_.root, kind, title, message, buttons);
+                                         std::string_view message, box_buttons buttons,
+                                         box_text text) {
+    return win32::show_box(controls_.root, kind, title, message, buttons, text);
 }
 
 void packing_window_host::open_in_file_manager(const std::string& target, bool select) {

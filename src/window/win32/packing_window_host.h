@@ -20,7 +20,7 @@ public:
     // this returns or throws.
     run_result run_tool(const std::vector<std::string>& cmd) override;
     box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
-                        box_buttons buttons) override;
+                        box_buttons buttons, box_text text) override;
     void open_in_file_manager(const std::string& target, bool select) override;
 
 private:

@@ -201,7 +201,8 @@ TEST_F(fault_table, each_contract_tool_case_ends_in_its_box) {
         } else {
             EXPECT_EQ(text, expected) << to_utf8(text);
         }
-        EXPECT_EQ(boxes[0].scrolling, row.scrolls);
+        // A tool's report, however short, is in the program's own box.
+        EXPECT_EQ(boxes[0].scrolling, row.scrolls || row.expected.text == box_text::tool_report);
         EXPECT_TRUE(tool_.ran());
         // The program lives on, idle, with the fields as they were.
         EXPECT_TRUE(IsWindow(window().root));

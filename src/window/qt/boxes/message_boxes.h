@@ -27,8 +27,11 @@ struct box_look {
 box_look look_of(box_kind kind);
 
 // Shows the box and returns, once it has been dismissed, the button that dismissed it. title
-// and message are UTF-8, as the core gives them.
+// and message are UTF-8, as the core gives them. A tool's report is set in report_font() below
+// its heading: in the ordinary box as its informative text, in the scrolling box in its text
+// area.
 box_answer show_message_box(QWidget& root, box_kind kind, std::string_view title,
-                            std::string_view message, box_buttons buttons = box_buttons::ok);
+                            std::string_view message, box_buttons buttons = box_buttons::ok,
+                            box_text text = box_text::own_words);
 
 } // namespace exe_packer::qt

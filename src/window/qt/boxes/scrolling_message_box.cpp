@@ -95,7 +95,8 @@ void lay_out(QWidget& dialog, QLabel* icon, QLayout* message, QWidget* buttons) 
 
 scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, std::string_view title,
                                              std::string_view message, QString shown,
-                                             box_buttons buttons)
+                                             box_buttons buttons,
+                                             const std::optional<QFont>& report)
     : QDialog(&parent), title_(title), message_(message) {
     setObjectName(QStringLiteral("message_box"));
     setProperty(box_kind_property, QString::fromLatin1(look_of(kind).name));
@@ -104,11 +105,14 @@ scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, std
 
     QLabel* icon = make_icon(*this, kind);
     auto* column = new QVBoxLayout;
-    QString report = std::move(shown);
-    if (const std::optional<QString> heading = take_heading(report)) {
+    QString body = std::move(shown);
+    if (const std::optional<QString> heading = take_heading(body)) {
         column->addWidget(make_heading(*this, *heading));
     }
-    text_ = make_text_area(*this, report);
+    text_ = make_text_area(*this, body);
+    if (report.has_value()) {
+        text_->setFont(*report);
+    }
     column->addWidget(text_, 1);
     lay_out(*this, icon, column, make_buttons(buttons));
     fit_to_screen(parent);

@@ -9,7 +9,9 @@
 #include "packaging/packing_host.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
+#include <optional>
 #include <string_view>
 
 class QDialogButtonBox;
@@ -27,10 +29,12 @@ public:
 
     // title and message are UTF-8 and outlive the box, as the core's texts do while the box is
     // shown: a copy is made from them. shown is the message as the box shows it, made from it
-    // once by the caller; the box keeps no copy of it beside its text area's own.
+    // once by the caller; the box keeps no copy of it beside its text area's own. report: the
+    // font of the text area when it holds a tool's report; otherwise the box's own.
     scrolling_message_box(QWidget& parent, box_kind kind, std::string_view title,
                           std::string_view message, QString shown,
-                          box_buttons buttons = box_buttons::ok);
+                          box_buttons buttons = box_buttons::ok,
+                          const std::optional<QFont>& report = std::nullopt);
 
     // What a copy reads: the title, the whole message, the buttons, and what is selected in
     // the report, with line feeds between its lines.

@@ -2,16 +2,39 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
-#include <stdexcept>
 #include <utility>
 
 namespace exe_packer::qt {
+
+namespace {
+
+// Whether the bus's error says that no file manager took the call: none owns the name or could
+// be started for it, or what owns it offers no such method.
+open_failure_cause cause_of(const QDBusError& error) {
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::NoServer:
+    case QDBusError::Disconnected:
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownMethod:
+        return open_failure_cause::no_file_manager;
+    default:
+        break;
+    }
+    return error.name().startsWith(QStringLiteral("org.freedesktop.DBus.Error.Spawn."))
+               ? open_failure_cause::no_file_manager
+               : open_failure_cause::other;
+}
+
+} // namespace
 
 void show_in_file_manager(const QString& target, bool select, late_open_failure on_failure) {
     const QUrl item = QUrl::fromLocalFile(target);
@@ -20,7 +43,7 @@ void show_in_file_manager(const QString& target, bool select, late_open_failure 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         if (!QDesktopServices::openUrl(folder)) {
-            throw std::runtime_error(bus.lastError().message().toStdString());
+            throw no_file_manager(bus.lastError().message().toStdString());
         }
         return;
     }
@@ -38,7 +61,7 @@ void show_in_file_manager(const QString& target, bool select, late_open_failure 
                          if (!done->isError() || QDesktopServices::openUrl(folder)) {
                              return;
                          }
-                         on_failure(done->error().message());
+                         on_failure(cause_of(done->error()), done->error().message());
                      });
 }
 

@@ -4,6 +4,8 @@
 // started can take long to answer, and the window does not wait for it.
 #pragma once
 
+#include "packaging/outcome.h"
+
 #include <QString>
 #include <functional>
 
@@ -14,12 +16,14 @@ inline constexpr const char* file_manager_path = "/org/freedesktop/FileManager1"
 inline constexpr const char* file_manager_interface = "org.freedesktop.FileManager1";
 
 // Called from the event loop, once, with the bus's description of what went wrong, when
-// neither the file manager nor QDesktopServices could open the folder.
-using late_open_failure = std::function<void(const QString& description)>;
+// neither the file manager nor QDesktopServices could open the folder. no_file_manager: no one
+// on the bus offers FileManager1 (or can be started for it); other: a file manager answered
+// with an error.
+using late_open_failure = std::function<void(open_failure_cause cause, const QString& description)>;
 
 // select: ShowItems, the folder that holds target with target selected; otherwise ShowFolders,
-// target itself. target is an absolute path. Throws std::runtime_error with the bus's
-// description when there is no session bus and QDesktopServices cannot open the folder either.
+// target itself. target is an absolute path. Throws no_file_manager with the bus's description
+// when there is no session bus and QDesktopServices cannot open the folder either.
 void show_in_file_manager(const QString& target, bool select, late_open_failure on_failure);
 
 } // namespace exe_packer::qt

@@ -66,23 +66,25 @@ box_answer answer_of(std::size_t pressed) {
 } // namespace
 
 box_answer show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message,
-                    box_buttons buttons) {
+                    box_buttons buttons, box_text shown_as) {
     // The message in UTF-16 once: made where it is measured, and handed on to whichever box
-    // shows it. A long message is not measured, and converted only for the scrolling box.
+    // shows it. A long message is not measured, and converted only for the scrolling box. A
+    // tool's report is always in the program's own box: the system's has one font only.
     std::wstring text;
     bool converted = false;
-    const bool scrolling = takes_scrolling_box(message, [&] {
-        text = to_utf16(message);
-        converted = true;
-        return measure_in_ordinary_box(owner, text);
-    });
+    const bool scrolling = shown_as == box_text::tool_report || takes_scrolling_box(message, [&] {
+                               text = to_utf16(message);
+                               converted = true;
+                               return measure_in_ordinary_box(owner, text);
+                           });
     if (!converted) {
         text = to_utf16(message);
     }
     std::wstring caption = to_utf16(title);
     if (scrolling) {
         return answer_of(show_scrolling_message_box(owner, icon_of(kind), std::move(caption),
-                                                    std::move(text), button_texts(buttons)));
+                                                    std::move(text), button_texts(buttons),
+                                                    shown_as));
     }
     if (buttons != box_buttons::ok) {
         return answer_of(show_choice_box(owner, icon_of(kind), std::move(caption), std::move(text),

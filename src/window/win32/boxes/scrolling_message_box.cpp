@@ -4,6 +4,7 @@
 #include "packaging/outcome.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
+#include "platform/report_font.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 #include "platform/text_metrics.h"
@@ -37,7 +38,13 @@ struct box_state {
     std::size_t heading = 0;
     std::size_t body = 0;
     unique_font font;
+    box_text text = box_text::own_words;
+    unique_font report_font;    // for a tool's report; otherwise the report has font
     std::exception_ptr failure; // why the box could not be laid out
+
+    [[nodiscard]] HFONT font_of_report() const {
+        return report_font ? report_font.get() : font.get();
+    }
 };
 
 // Roughly how many average Latin letters wide a character is drawn: the wide scripts of East
@@ -98,6 +105,7 @@ struct box_controls {
 };
 
 box_controls make_controls(HWND box, const box_state& state, HFONT font) {
+    const HFONT report_font = state.font_of_report();
     box_controls made;
     made.icon = make_box_control(box, L"STATIC", nullptr, SS_ICON, 0, scrolling_box_icon_id, font);
     SendMessageW(made.icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, state.icon)),
@@ -110,13 +118,14 @@ box_controls make_controls(HWND box, const box_state& state, HFONT font) {
                                         scrolling_box_heading_id, font);
     }
     made.in_edit = state.content.report.size() <= most_characters_for_edit;
-    made.report = made.in_edit ? make_box_control(box, L"EDIT", nullptr,
-                                                  ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
-                                                      WS_VSCROLL | WS_TABSTOP | ES_NOHIDESEL,
-                                                  WS_EX_CLIENTEDGE, scrolling_box_text_id, font)
-                               : make_box_control(box, text_view_class, nullptr,
-                                                  WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
-                                                  WS_EX_CLIENTEDGE, scrolling_box_text_id, font);
+    made.report =
+        made.in_edit
+            ? make_box_control(box, L"EDIT", nullptr,
+                               ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL |
+                                   WS_TABSTOP | ES_NOHIDESEL,
+                               WS_EX_CLIENTEDGE, scrolling_box_text_id, report_font)
+            : make_box_control(box, text_view_class, nullptr, WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
+                               WS_EX_CLIENTEDGE, scrolling_box_text_id, report_font);
     if (made.in_edit) {
         SendMessageW(made.report, EM_SETLIMITTEXT, 0, 0);
     } else {
@@ -161,7 +170,7 @@ int report_height(HWND box, const box_state& state, const box_controls& made,
     const int most = static_cast<int>(at.work.bottom - at.work.top) * 7 / 8 - frame_height -
                      static_cast<int>(at.button_row.cy) - 3 * at.margin - at.heading_height -
                      at.heading_gap;
-    const HFONT font = state.font.get();
+    const HFONT font = state.font_of_report();
     const int wanted =
         (made.in_edit ? estimated_text_height(box, font, state.content.report,
                                               at.report.cx - edge - scroll_bar - px(8),
@@ -227,6 +236,9 @@ void fill_to_its_end(const box_state& state, const box_controls& made) {
 void lay_out(HWND box, box_state& state) {
     const UINT dpi = dpi_of(box);
     state.font = create_message_font(dpi);
+    if (state.text == box_text::tool_report) {
+        state.report_font = create_report_font(box, dpi);
+    }
     const box_controls made = make_controls(box, state, state.font.get());
     const box_measures at = measure(box, state, made);
     place(made, at, dpi);
@@ -257,9 +269,11 @@ INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lpa
 } // namespace
 
 std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
-                                       std::wstring message, std::vector<std::wstring> buttons) {
+                                       std::wstring message, std::vector<std::wstring> buttons,
+                                       box_text text) {
     box_state state{};
     state.icon = icon;
+    state.text = text;
     state.content.title = std::move(title);
     state.content.buttons = std::move(buttons);
     if (const auto parts = split_heading(std::wstring_view(message));

@@ -1,5 +1,6 @@
 #include "platform/file_manager.h"
 
+#include "packaging/packing_host.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 
@@ -44,8 +45,9 @@ void open_in_file_manager(const std::string& target, bool select) {
         throw system_failure(static_cast<DWORD>(status));
     }
     const unique_item_id item(parsed);
+    // The item is one the shell knows: that it cannot show it means there is nothing to.
     if (const HRESULT status = current_show(item.get(), select); FAILED(status)) {
-        throw system_failure(static_cast<DWORD>(status));
+        throw no_file_manager(system_failure(static_cast<DWORD>(status)).what());
     }
 }
 

@@ -9,7 +9,8 @@ namespace exe_packer::win32 {
 
 // Opens the file manager. select: target is a file; open the folder that holds it with target
 // selected. Otherwise target is a folder; open it. target: UTF-8. Throws system_failure, with the
-// system's description, when target cannot be named to the shell or the shell cannot show it.
+// system's description, when target cannot be named to the shell, and no_file_manager
+// (packaging/packing_host.h) when the shell cannot show it.
 void open_in_file_manager(const std::string& target, bool select);
 
 // What finally hands an item to the shell: the item (as the shell names it) and whether to
