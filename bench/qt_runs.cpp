@@ -127,9 +127,31 @@ int real_build(int argc, char** argv, const std::string& tool_dir, int runs) {
         require_exit_zero(spawn_and_wait(cmd, output_to::null_device), "the packaging tool");
         direct_s.push_back(ms(now_ns() - started) / 1000);
     }
-    clean();
     report_row("3b", "real build of a one-line script: through the window vs run directly",
                median(window_s), median(direct_s), "s", 1.02);
+
+    // An unchanged repack: the tool reuses its analysis in build/ and names no warnings file.
+    // Through the window it is judged by that analysis's warnings file, which names nothing
+    // missing, so the tool runs once, as when run directly.
+    std::vector<double> repack_window_s, repack_direct_s;
+    clean();
+    require_exit_zero(spawn_and_wait(cmd, output_to::null_device), "the packaging tool");
+    for (int run = 0; run < runs; ++run) {
+        QDir(QStringLiteral("dist")).removeRecursively();
+        repack_window_s.push_back(ms(session.press()) / 1000);
+        if (!QFile::exists(QStringLiteral("dist/hello"))) {
+            throw std::runtime_error("the repack through the window made no program");
+        }
+        QDir(QStringLiteral("dist")).removeRecursively();
+        const std::int64_t started = now_ns();
+        require_exit_zero(spawn_and_wait(cmd, output_to::null_device), "the packaging tool");
+        repack_direct_s.push_back(ms(now_ns() - started) / 1000);
+    }
+    clean();
+    report_row(
+        "3c",
+        "unchanged repack of the same script (analysis reused): through the window vs run directly",
+        median(repack_window_s), median(repack_direct_s), "s", 1.05);
     return 0;
 }
 

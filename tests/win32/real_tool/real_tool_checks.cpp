@@ -250,12 +250,17 @@ namespace {
 
 // A process that a failed check left running is ended.
 struct process_guard {
-    unique_handle process;
+    explicit process_guard(unique_handle running) : process(std::move(running)) {}
+    process_guard(process_guard&&) = default;
+    process_guard(const process_guard&) = delete;
+    process_guard& operator=(const process_guard&) = delete;
+    process_guard& operator=(process_guard&&) = delete;
     ~process_guard() {
-        if (WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
+        if (process && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT) {
             TerminateProcess(process.get(), 1);
         }
     }
+    unique_handle process;
 };
 
 // Pipes for a child's three standard streams, the child's ends inheritable. Python under Wine
@@ -277,12 +282,11 @@ struct child_pipes {
     }
 };
 
-} // namespace
-
-void expect_runs_and_shows_its_window(const std::filesystem::path& program,
-                                      const std::filesystem::path& mark, const std::wstring& title,
-                                      const std::string& expected_mark) {
-    std::wstring command_line = L"\"" + program.wstring() + L"\" \"" + mark.wstring() + L"\"";
+// Starts program with one argument and pipes for its standard streams; the process is ended
+// when the guard goes, if it still runs then.
+std::optional<process_guard> start_with_pipes(const std::filesystem::path& program,
+                                              const std::filesystem::path& argument) {
+    std::wstring command_line = L"\"" + program.wstring() + L"\" \"" + argument.wstring() + L"\"";
     child_pipes pipes;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -291,22 +295,29 @@ void expect_runs_and_shows_its_window(const std::filesystem::path& program,
     startup.hStdOutput = pipes.theirs[1].get();
     startup.hStdError = pipes.theirs[2].get();
     PROCESS_INFORMATION started{};
-    ASSERT_TRUE(CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                               nullptr, nullptr, &startup, &started))
-        << "cannot start " << utf8(program.wstring());
-    CloseHandle(started.hThread);
-    const process_guard running_program{unique_handle(started.hProcess)};
-    const HANDLE process = running_program.process.get();
-    for (auto& end : pipes.theirs) {
-        end.reset();
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &started)) {
+        ADD_FAILURE() << "cannot start " << utf8(program.wstring());
+        return std::nullopt;
     }
+    CloseHandle(started.hThread);
+    return process_guard(unique_handle(started.hProcess));
+}
 
-    ASSERT_TRUE(wait_long(
-        [&] {
-            return std::filesystem::exists(mark) ||
-                   WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-        },
-        "the packed program's mark file", std::chrono::minutes(5)));
+bool ended(HANDLE process) {
+    return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}
+
+} // namespace
+
+void expect_runs_and_shows_its_window(const std::filesystem::path& program,
+                                      const std::filesystem::path& mark, const std::wstring& title,
+                                      const std::string& expected_mark) {
+    const auto running_program = start_with_pipes(program, mark);
+    ASSERT_TRUE(running_program.has_value());
+    const HANDLE process = running_program->process.get();
+    ASSERT_TRUE(wait_long([&] { return std::filesystem::exists(mark) || ended(process); },
+                          "the packed program's mark file", std::chrono::minutes(5)));
     ASSERT_EQ(read_file(mark), std::optional<std::string>(expected_mark));
     // The one-file program runs the script in a process of its own: its window is found by title.
     const HWND shown = FindWindowW(nullptr, title.c_str());
@@ -314,11 +325,27 @@ void expect_runs_and_shows_its_window(const std::filesystem::path& program,
     EXPECT_TRUE(IsWindowVisible(shown));
 
     PostMessageW(shown, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(wait_long([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; },
+    ASSERT_TRUE(wait_long([&] { return ended(process); },
                           "the packed program to end once its window was closed"));
     DWORD code = 1;
     GetExitCodeProcess(process, &code);
     EXPECT_EQ(code, 0U);
+}
+
+std::optional<DWORD> run_to_its_end(const std::filesystem::path& program,
+                                    const std::filesystem::path& argument) {
+    const auto running_program = start_with_pipes(program, argument);
+    if (!running_program) {
+        return std::nullopt;
+    }
+    const HANDLE process = running_program->process.get();
+    if (!wait_long([&] { return ended(process); }, "the packed program to end",
+                   std::chrono::minutes(5))) {
+        return std::nullopt;
+    }
+    DWORD code = 1;
+    GetExitCodeProcess(process, &code);
+    return code;
 }
 
 } // namespace exe_packer::win32::testing

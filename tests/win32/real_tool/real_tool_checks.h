@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,5 +66,10 @@ void expect_icon_made_from(const std::filesystem::path& program, const std::file
 void expect_runs_and_shows_its_window(const std::filesystem::path& program,
                                       const std::filesystem::path& mark, const std::wstring& title,
                                       const std::string& expected_mark);
+
+// Runs it with one argument until it ends by itself; its exit code, or nothing when it could
+// not be started or did not end.
+std::optional<DWORD> run_to_its_end(const std::filesystem::path& program,
+                                    const std::filesystem::path& argument);
 
 } // namespace exe_packer::win32::testing

@@ -153,5 +153,47 @@ TEST_F(real_tool, closing_during_a_build_ends_it_all_and_the_next_build_succeeds
     EXPECT_TRUE(std::filesystem::is_regular_file(output / L"关闭 测试.exe")) << listing(output);
 }
 
+// A repack of an unchanged script is judged as truly as the first pack, though the tool reuses
+// its analysis and names no warnings file; once the missing module is beside the script, the
+// same press packs a program that runs.
+TEST_F(real_tool, a_repack_warns_again_and_with_the_module_added_packs_a_program_that_runs) {
+    const auto py_file =
+        script(L"重新 打包.py", "import sys\n"
+                                "import helper_module_xyz\n"
+                                "with open(sys.argv[1], 'w', encoding='utf-8') as mark:\n"
+                                "    mark.write(helper_module_xyz.WORD)\n");
+    const auto output = folder(L"重新 输出");
+    const field_texts fields{py_file.wstring(), L"", output.wstring()};
+    const std::wstring warning = L"打包成功，但生成的程序启动时会出错：\n"
+                                 L"找不到 重新 打包.py 导入的模块：helper_module_xyz";
+
+    const program_process program(native_path(EXE_PACKER_PROGRAM), working());
+    EXPECT_EQ(pack(program, fields).box.text, warning) << "the first pack";
+    EXPECT_EQ(pack(program, fields).box.text, warning) << "the unchanged repack";
+
+    write_file(py_file.parent_path() / L"helper_module_xyz.py", "WORD = '模块 在此'\n");
+    const packing_run run = pack(program, fields);
+    EXPECT_EQ(run.box.title, L"成功");
+    EXPECT_EQ(run.box.text, L"打包成功！");
+    const auto mark = scratch_.path() / L"模块 的 话.txt";
+    EXPECT_EQ(run_to_its_end(output / L"重新 打包.exe", mark), std::optional<DWORD>(0));
+    EXPECT_EQ(read_file(mark), std::optional<std::string>("模块 在此"));
+}
+
+// The script is found among the importers of a missing module whatever its folder's name holds.
+TEST_F(real_tool,
+       warns_of_a_missing_module_of_a_script_in_a_folder_named_with_brackets_and_commas) {
+    const auto folder_of_script = folder(L"报告 (最终), v2");
+    const auto py_file = folder_of_script / L"s.py";
+    write_file(py_file, "import no_such_module_xyz\n");
+    const auto output = folder(L"报告 输出");
+
+    const program_process program(native_path(EXE_PACKER_PROGRAM), working());
+    const packing_run run = pack(program, {py_file.wstring(), L"", output.wstring()});
+    EXPECT_EQ(run.box.title, L"警告");
+    EXPECT_EQ(run.box.text, L"打包成功，但生成的程序启动时会出错：\n"
+                            L"找不到 s.py 导入的模块：no_such_module_xyz");
+}
+
 } // namespace
 } // namespace exe_packer::win32::testing
