@@ -2,21 +2,14 @@
 
 #include "command.h"
 #include "missing_imports.h"
-#include "outcome.h"
-#include "result_location.h"
 #include "texts.h"
 #include "utf8_path.h"
 #include "warnings_file.h"
 
-#include <exception>
+#include <utility>
 
 namespace exe_packer {
 namespace {
-
-// The one way a box reaches the front end: made by make_box, so never with a NUL in it.
-box_answer show(packing_host& host, const box& shown) {
-    return host.show_box(shown.kind, shown.title, shown.message, shown.buttons);
-}
 
 // What the tool's warnings file says the script imports at its top level and the tool did not
 // find. A file that cannot be read says nothing.
@@ -36,50 +29,103 @@ missing_imports missing_imports_of(const run_result& result, std::string_view py
     return missing;
 }
 
+// The judgement of one run.
 box outcome_of(const run_result& result, std::string_view py_file) {
     return judge_outcome(result, missing_imports_of(result, py_file));
 }
 
+// The error box for a failure of a step other than a box of its own.
+box error_box_for(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const tool_start_failure& start) {
+        return start.cause() == start_failure_cause::not_on_search_path
+                   ? missing_tool_box(tool_name, start.what())
+                   : failed_start_box(tool_name, start.what());
+    } catch (const std::exception& other) {
+        return unexpected_error_box(other.what());
+    } catch (...) {
+        return unexpected_error_box({});
+    }
+}
+
 } // namespace
 
-void start_packing(packing_host& host) {
-    const auto [py_file, icon_file, output_dir] = host.read_fields();
-    if (py_file.empty()) {
-        show(host, make_box(box_kind::warning, text::warning_title, text::missing_py_file));
-        return;
+packing_step packing_flow::start_packing(packing_fields fields) {
+    fields_ = std::move(fields);
+    outcome_buttons_ = box_buttons::ok;
+    if (fields_.py_file.empty()) {
+        return show(make_box(box_kind::warning, text::warning_title, text::missing_py_file),
+                    stage::final_box);
     }
-    if (output_dir.empty()) {
-        show(host, make_box(box_kind::warning, text::warning_title, text::missing_output_dir));
-        return;
+    if (fields_.output_dir.empty()) {
+        return show(make_box(box_kind::warning, text::warning_title, text::missing_output_dir),
+                    stage::final_box);
     }
-
-    // Any failure from here on, showing the result box and opening the result included, ends
-    // in the error box. Should that box fail too, the failure is the front end's to report.
-    box error{box_kind::error, {}, {}};
+    stage_ = stage::running;
     try {
-        const auto cmd = build_cmd({py_file, icon_file, output_dir});
-        // The finished run is dropped as soon as it is judged: a long report is not kept twice
-        // while its box is open.
-        const box outcome = outcome_of(host.run_tool(cmd), py_file);
-        if (show(host, outcome) == box_answer::open_folder &&
-            outcome.buttons == box_buttons::ok_and_open_folder) {
-            const file_manager_target target = result_to_show(output_dir, py_file);
-            host.open_in_file_manager(target.path, target.select);
-        }
-        return;
-    } catch (const run_abandoned&) {
-        // The window is closing: the user asked for no outcome.
-        return;
-    } catch (const tool_start_failure& failure) {
-        error = failure.cause() == start_failure_cause::not_on_search_path
-                    ? missing_tool_box(tool_name, failure.what())
-                    : failed_start_box(tool_name, failure.what());
-    } catch (const std::exception& failure) {
-        error = unexpected_error_box(failure.what());
+        return run_tool_step{build_cmd(fields_)};
     } catch (...) {
-        error = unexpected_error_box({});
+        return failed(std::current_exception());
     }
-    show(host, error);
+}
+
+packing_step packing_flow::run_ended(run_result result) {
+    box outcome = outcome_of(result, fields_.py_file);
+    result = {};
+    outcome_buttons_ = outcome.buttons;
+    return show(std::move(outcome), stage::outcome_box);
+}
+
+packing_step packing_flow::failed(const std::exception_ptr& failure) {
+    if (stage_ == stage::final_box || stage_ == stage::idle) {
+        stage_ = stage::idle;
+        std::rethrow_exception(failure);
+    }
+    return show(error_box_for(failure), stage::final_box);
+}
+
+packing_step packing_flow::box_answered(box_answer answer) {
+    const bool open = stage_ == stage::outcome_box && answer == box_answer::open_folder &&
+                      outcome_buttons_ == box_buttons::ok_and_open_folder;
+    stage_ = stage::idle;
+    if (!open) {
+        return done_step{};
+    }
+    stage_ = stage::opening;
+    try {
+        return open_folder_step{result_to_show(fields_.output_dir, fields_.py_file)};
+    } catch (...) {
+        return failed(std::current_exception());
+    }
+}
+
+packing_step packing_flow::show(box shown, stage next) {
+    stage_ = next;
+    return show_box_step{std::move(shown)};
+}
+
+std::optional<std::vector<std::string>> take_steps(packing_flow& flow, packing_step step,
+                                                   packing_host& host) {
+    for (;;) {
+        try {
+            if (auto* run = std::get_if<run_tool_step>(&step)) {
+                return std::move(run->cmd);
+            }
+            if (const auto* to_show = std::get_if<show_box_step>(&step)) {
+                const box& shown = to_show->shown;
+                step = flow.box_answered(
+                    host.show_box(shown.kind, shown.title, shown.message, shown.buttons));
+                continue;
+            }
+            if (const auto* open = std::get_if<open_folder_step>(&step)) {
+                host.open_in_file_manager(open->target.path, open->target.select);
+            }
+            return std::nullopt;
+        } catch (...) {
+            step = flow.failed(std::current_exception());
+        }
+    }
 }
 
 } // namespace exe_packer

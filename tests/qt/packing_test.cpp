@@ -40,6 +40,33 @@ Q_DECLARE_METATYPE(exe_packer::qt::testing::tool_place)
 
 namespace {
 
+// The window's run, and boxes only recorded.
+struct recording_host final : exe_packer::waiting_packing_host {
+    exe_packer::qt::packing_window_host& window;
+    std::vector<std::vector<std::string>> runs;
+    bool abandoned = false;
+    std::vector<exe_packer::box> boxes;
+
+    explicit recording_host(exe_packer::qt::packing_window_host& w) : window(w) {}
+    exe_packer::packing_fields read_fields() override { return window.read_fields(); }
+    exe_packer::run_result run_tool(const std::vector<std::string>& cmd) override {
+        runs.push_back(cmd);
+        try {
+            return window.run_tool(cmd);
+        } catch (const exe_packer::run_abandoned&) {
+            abandoned = true;
+            throw;
+        }
+    }
+    exe_packer::box_answer show_box(exe_packer::box_kind kind, std::string_view title,
+                                    std::string_view message,
+                                    exe_packer::box_buttons buttons) override {
+        boxes.push_back({kind, std::string(title), std::string(message), buttons});
+        return exe_packer::box_answer::ok;
+    }
+    void open_in_file_manager(const std::string&, bool) override {}
+};
+
 // The encoding of the locale the test runs in, as the C library names it.
 QByteArray locale_codeset() {
     return {::nl_langinfo(CODESET)};
@@ -334,9 +361,7 @@ private Q_SLOTS:
         exe_packer::qt::packing_window_host window(root, rows, status);
         // The run goes to the window's host; the boxes the flow asks for are only recorded, so
         // that a box asked for wrongly fails the test rather than waiting to be dismissed.
-        exe_packer::core_testing::scripted_host host;
-        host.fields = window.read_fields();
-        host.run = [&window](const std::vector<std::string>& cmd) { return window.run_tool(cmd); };
+        recording_host host(window);
 
         stand_in_pids pids;
         bool close_accepted = true;

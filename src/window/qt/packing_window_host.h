@@ -1,7 +1,7 @@
 // The packing flow's view of the Qt window: its three fields, the child run, the boxes.
 #pragma once
 
-#include "packaging/packing_host.h"
+#include "packaging/waiting_flow.h"
 #include "packaging/window_layout.h"
 #include "window/main_window.h"
 
@@ -13,7 +13,7 @@ namespace exe_packer::qt {
 
 class status_line;
 
-class packing_window_host final : public packing_host {
+class packing_window_host final : public waiting_packing_host {
 public:
     packing_window_host(QWidget& root,
                         const std::array<path_row_widgets, layout::path_rows.size()>& rows,

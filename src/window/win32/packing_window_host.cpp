@@ -3,7 +3,7 @@
 #include "boxes/message_boxes.h"
 #include "child_run/child_run.h"
 #include "packaging/outcome.h"
-#include "packaging/start_packing.h"
+#include "packaging/waiting_flow.h"
 #include "platform/file_manager.h"
 #include "window/attention.h"
 #include "window/busy_window.h"

@@ -1,14 +1,14 @@
 // The packing flow's view of the main window: its fields, its child runs and its boxes.
 #pragma once
 
-#include "packaging/packing_host.h"
+#include "packaging/waiting_flow.h"
 #include "window/main_window.h"
 
 #include <chrono>
 
 namespace exe_packer::win32 {
 
-class packing_window_host final : public packing_host {
+class packing_window_host final : public waiting_packing_host {
 public:
     // Made when the start button has been pressed: the status line counts from here.
     explicit packing_window_host(const main_window_controls& controls) : controls_(controls) {}

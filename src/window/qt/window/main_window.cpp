@@ -1,7 +1,7 @@
 #include "window/main_window.h"
 
 #include "packaging/outcome.h"
-#include "packaging/start_packing.h"
+#include "packaging/waiting_flow.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
 #include "packing_window_host.h"
