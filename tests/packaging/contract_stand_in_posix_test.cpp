@@ -174,7 +174,7 @@ TEST_P(stand_in_row, ends_in_the_rows_box) {
     host.run = [&](const std::vector<std::string>& cmd) {
         return run_stand_in(row, standard_error_file, cmd);
     };
-    start_packing(host);
+    core_testing::press_start_button(host);
     EXPECT_EQ(host.runs.size(), 1U);
     EXPECT_TRUE(host.opened.empty());
     ASSERT_EQ(host.boxes.size(), 1U);

@@ -4,6 +4,8 @@
 #include "control_classes.h"
 #include "packaging/window_layout.h"
 #include "platform/text_conversion.h"
+#include "window/main_window.h"
+#include "window/message_loop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -218,6 +220,9 @@ void act(const std::function<void()>& action, const std::vector<modal_handler>& 
         }
     });
     action();
+    // A press of the start button returns once the tool has started: the window's own loop
+    // waits for the run, and carries out what follows it.
+    run_message_loop_while_busy(root);
     drain_messages();
     done = true;
     helper.join();
