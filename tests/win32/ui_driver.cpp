@@ -238,7 +238,7 @@ void drain_messages() {
 }
 
 bool wait_on(const std::function<bool()>& condition, std::string_view what,
-             std::chrono::milliseconds limit) {
+             std::chrono::milliseconds limit, std::chrono::milliseconds look_every) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -246,7 +246,7 @@ bool wait_on(const std::function<bool()>& condition, std::string_view what,
             return false;
         }
         // Another thread or process makes the condition true: give it the processor.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(look_every);
     }
     return true;
 }
