@@ -8,10 +8,13 @@ namespace {
 // The tool's log lines read "<milliseconds since it started> INFO: <message>"; the message of
 // an INFO line, or nothing for any other line.
 std::optional<std::string_view> info_message(std::string_view line) {
-    const std::size_t digits = line.find_first_not_of("0123456789");
+    // Every line of the tool's report passes here: a plain loop, not a search through a set.
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
+        ++digits;
+    }
     constexpr std::string_view level = " INFO: ";
-    if (digits == 0 || digits == std::string_view::npos ||
-        !line.substr(digits).starts_with(level)) {
+    if (digits == 0 || line.substr(digits, level.size()) != level) {
         return std::nullopt;
     }
     return line.substr(digits + level.size());
@@ -74,8 +77,10 @@ std::optional<milestone> next_library_hook(std::string_view message,
 template <std::size_t size>
 std::optional<milestone> first_start(std::string_view message,
                                      const std::array<announcement, size>& table) {
+    // Most messages part from every start at their first two letters: compared before the rest.
     const auto* const found = std::find_if(table.begin(), table.end(), [&](const announcement& a) {
-        return message.starts_with(a.start);
+        return message.size() >= a.start.size() && message[0] == a.start[0] &&
+               message[1] == a.start[1] && message.starts_with(a.start);
     });
     return found == table.end() ? std::nullopt : std::optional(found->reached);
 }
