@@ -1,0 +1,20 @@
+// What the program does between making its QApplication and running its event loop: the
+// start-up benchmark runs the same, so that what it measures is the program's own start.
+#pragma once
+
+#include "window/main_window.h"
+
+#include <QTranslator>
+#include <memory>
+
+namespace exe_packer::qt {
+
+struct started_program {
+    std::unique_ptr<QTranslator> translations;
+    std::unique_ptr<main_window> window;
+};
+
+// Makes the main window and shows it. Call it once the application exists.
+started_program start_program();
+
+} // namespace exe_packer::qt
