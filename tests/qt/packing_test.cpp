@@ -7,7 +7,6 @@
 #include "packaging/start_packing.h"
 #include "packaging/system_error.h"
 #include "packing_window_host.h"
-#include "platform/toolkit_translations.h"
 #include "process_watch.h"
 #include "scripted_host.h"
 #include "stand_in.h"
@@ -389,8 +388,8 @@ private:
 };
 
 int main(int argc, char** argv) {
+    // No translation loaded here: the window loads Qt's for the boxes of a run.
     QApplication app(argc, argv);
-    const auto translations = exe_packer::qt::load_toolkit_translations();
     // The stand-in's helper outlives its parent when the test kills the stand-in.
     if (!adopt_orphans()) {
         return 1;

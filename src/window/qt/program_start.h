@@ -4,17 +4,17 @@
 
 #include "window/main_window.h"
 
-#include <QTranslator>
 #include <memory>
 
 namespace exe_packer::qt {
 
 struct started_program {
-    std::unique_ptr<QTranslator> translations;
     std::unique_ptr<main_window> window;
 };
 
-// Makes the main window and shows it. Call it once the application exists.
+// Makes the main window and shows it, and nothing else: whatever can wait (Qt's translation, the
+// session bus, the icon's images the window does not ask for) is left to where it is needed.
+// Call it once the application exists.
 started_program start_program();
 
 } // namespace exe_packer::qt

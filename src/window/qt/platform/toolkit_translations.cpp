@@ -1,21 +1,58 @@
 #include "platform/toolkit_translations.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QObject>
+#include <QTranslator>
 
 namespace exe_packer::qt {
 
-std::unique_ptr<QTranslator> load_toolkit_translations() {
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        return nullptr;
+namespace {
+
+constexpr const char* translator_name = "toolkit_translations";
+
+class accessibility_watch final : public QObject, public QAccessible::ActivationObserver {
+public:
+    explicit accessibility_watch(QObject& parent) : QObject(&parent) {
+        QAccessible::installActivationObserver(this);
+        if (QAccessible::isActive()) {
+            use_toolkit_translations();
+        }
     }
-    if (!QCoreApplication::installTranslator(translator.get())) {
-        return nullptr;
+    ~accessibility_watch() override { QAccessible::removeActivationObserver(this); }
+    accessibility_watch(const accessibility_watch&) = delete;
+    accessibility_watch& operator=(const accessibility_watch&) = delete;
+
+    void accessibilityActiveChanged(bool active) override {
+        if (active) {
+            use_toolkit_translations();
+        }
     }
-    return translator;
+};
+
+} // namespace
+
+void use_toolkit_translations() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr ||
+        application->findChild<QTranslator*>(QLatin1String(translator_name),
+                                             Qt::FindDirectChildrenOnly) != nullptr) {
+        return;
+    }
+    // The application's child, kept even when there is no translation for the locale: it marks
+    // the translation as looked for.
+    auto* translator = new QTranslator(application);
+    translator->setObjectName(QLatin1String(translator_name));
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+void translate_when_accessible(QObject& parent) {
+    new accessibility_watch(parent);
 }
 
 } // namespace exe_packer::qt

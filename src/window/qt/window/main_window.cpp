@@ -6,6 +6,7 @@
 #include "packaging/window_layout.h"
 #include "packing_window_host.h"
 #include "platform/text_conversion.h"
+#include "platform/toolkit_translations.h"
 #include "window/enter_presses_button.h"
 #include "window/file_drop.h"
 #include "window/grid_layout.h"
@@ -41,6 +42,7 @@ constexpr std::array<row_names, layout::path_rows.size()> row_object_names{{
 main_window::main_window() {
     setWindowTitle(from_utf8(text::window_title));
     setWindowIcon(program_icon());
+    translate_when_accessible(*this);
 
     auto* grid = new grid_layout(this);
     for (std::size_t row = 0; row < rows_.size(); ++row) {
@@ -111,6 +113,8 @@ void main_window::select_path(std::size_t row) {
 }
 
 void main_window::start_packing() {
+    // Every box of the run has Qt's standard buttons (确定).
+    use_toolkit_translations();
     packing_window_host host(*this, rows_, *status_);
     try {
         exe_packer::start_packing(host);
