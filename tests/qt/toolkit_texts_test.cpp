@@ -81,9 +81,7 @@ class toolkit_texts_test : public QObject {
 private Q_SLOTS:
     void init() {
         // Whatever translation an earlier case made the window install goes with its window.
-        for (auto* translator : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
-            delete translator;
-        }
+        qDeleteAll(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
         QCOMPARE(qt_text("QPlatformTheme", "OK"), QStringLiteral("OK"));
     }
 

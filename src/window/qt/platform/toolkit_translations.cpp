@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QTranslator>
+#include <memory>
 
 namespace exe_packer::qt {
 
@@ -41,14 +42,15 @@ void use_toolkit_translations() {
                                              Qt::FindDirectChildrenOnly) != nullptr) {
         return;
     }
-    // The application's child, kept even when there is no translation for the locale: it marks
-    // the translation as looked for.
-    auto* translator = new QTranslator(application);
+    auto translator = std::make_unique<QTranslator>();
     translator->setObjectName(QLatin1String(translator_name));
     if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
+        QCoreApplication::installTranslator(translator.get());
     }
+    // The application's child from here on, kept even when there is no translation for the
+    // locale: it marks the translation as looked for.
+    translator.release()->setParent(application);
 }
 
 void translate_when_accessible(QObject& parent) {

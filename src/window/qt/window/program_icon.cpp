@@ -28,7 +28,7 @@ constexpr std::array<int, 7> icon_sides{16, 24, 32, 48, 64, 128, 256};
 
 // The image that draws a square of this side: the smallest that is as large, else the largest.
 std::size_t image_for(int side) {
-    const auto* found = std::lower_bound(icon_sides.begin(), icon_sides.end(), side);
+    const auto found = std::lower_bound(icon_sides.begin(), icon_sides.end(), side);
     return static_cast<std::size_t>(std::min(found, icon_sides.end() - 1) - icon_sides.begin());
 }
 
