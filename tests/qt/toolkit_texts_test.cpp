@@ -1,14 +1,15 @@
 // Qt's own texts in the real window: in the user's language wherever they appear (a box's
-// standard button, a field's context menu, what a screen reader reads out for the buttons'
-// actions), and not yet loaded while the window is at rest, which shows none of them. Each case
-// starts as the program does, with no translation installed. The pickers' texts are the window
-// suite's.
+// standard button, a picker's button, a field's context menu, what a screen reader reads out for
+// the buttons' actions), and not yet loaded while the window is at rest, which shows none of them.
+// Each case starts as the program does, with no translation installed.
 #include "window_finder.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -41,6 +42,28 @@ std::optional<QString> box_button(window_under_test& window) {
         return std::nullopt;
     }
     return boxes.front().buttons.front();
+}
+
+std::optional<QString> picker_accept_button(window_under_test& window) {
+    std::optional<QString> accept;
+    modals_shown_by([&] { QTest::mouseClick(window.widgets().browse[0], Qt::LeftButton); },
+                    [&](QWidget& modal) {
+                        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+                        if (dialog == nullptr || accept.has_value()) {
+                            return;
+                        }
+                        // Active, the dialog has had every event queued before it was shown.
+                        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                        if (QTest::qWaitForWindowActive(dialog) && buttons != nullptr) {
+                            for (QAbstractButton* button : buttons->buttons()) {
+                                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                                    accept = button->text();
+                                }
+                            }
+                        }
+                        dialog->reject();
+                    });
+    return accept;
 }
 
 std::optional<QString> context_menu(window_under_test& window) {
@@ -107,6 +130,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("english");
         QTest::newRow("the box's standard button")
             << qt_text_shown(box_button) << QStringLiteral("确定") << QStringLiteral("OK");
+        QTest::newRow("the script picker's accept button")
+            << qt_text_shown(picker_accept_button) << QStringLiteral("打开(&O)")
+            << QStringLiteral("&Open");
         // The menu's entries carry their shortcut after a tab.
         QTest::newRow("a field's context menu")
             << qt_text_shown(context_menu) << QStringLiteral("撤消(&U)") << QStringLiteral("&Undo");
@@ -129,6 +155,8 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
+    // Qt's own file dialog, whatever platform theme the machine has.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     toolkit_texts_test test;
     return QTest::qExec(&test, argc, argv);

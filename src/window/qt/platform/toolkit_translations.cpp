@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QObject>
@@ -47,6 +48,11 @@ void use_toolkit_translations() {
     if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator.get());
+        // Installing posts a LanguageChange to the open windows, which hand it to their
+        // children: delivered later, it would reach the dialog about to be made, whose button
+        // box then puts its own texts back over the dialog's (打开 for 打开(&O)). Delivered now,
+        // it reaches only what has been made already.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     }
     // The application's child from here on, kept even when there is no translation for the
     // locale: it marks the translation as looked for.
