@@ -158,7 +158,7 @@ int startup_child(int argc, char** argv, const std::string& kind) {
             startup_ms = static_cast<double>(painted_ns - spawn_ns) / 1e6;
             QTimer::singleShot(idle_ms, &app, &QApplication::quit);
         });
-    qt::started_program program;
+    std::unique_ptr<qt::main_window> program;
     if (kind == "program") {
         program = qt::start_program();
     } else {

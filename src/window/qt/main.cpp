@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const auto program = exe_packer::qt::start_program();
+    const auto window = exe_packer::qt::start_program();
     return app.exec();
 }

@@ -2,11 +2,10 @@
 
 namespace exe_packer::qt {
 
-started_program start_program() {
-    started_program started;
-    started.window = std::make_unique<main_window>();
-    started.window->show();
-    return started;
+std::unique_ptr<main_window> start_program() {
+    auto window = std::make_unique<main_window>();
+    window->show();
+    return window;
 }
 
 } // namespace exe_packer::qt

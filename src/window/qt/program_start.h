@@ -8,13 +8,9 @@
 
 namespace exe_packer::qt {
 
-struct started_program {
-    std::unique_ptr<main_window> window;
-};
-
 // Makes the main window and shows it, and nothing else: whatever can wait (Qt's translation, the
 // session bus, the icon's images the window does not ask for) is left to where it is needed.
-// Call it once the application exists.
-started_program start_program();
+// Call it once the application exists; the window lives as long as the returned pointer.
+std::unique_ptr<main_window> start_program();
 
 } // namespace exe_packer::qt
