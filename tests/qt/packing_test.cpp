@@ -5,7 +5,6 @@
 #include "contract_cases.h"
 #include "packaging/system_error.h"
 #include "packing_window_host.h"
-#include "platform/toolkit_translations.h"
 #include "process_watch.h"
 #include "stand_in.h"
 #include "window/main_window.h"
@@ -379,8 +378,8 @@ private:
 };
 
 int main(int argc, char** argv) {
+    // No translation loaded here: the window loads Qt's for the boxes of a run.
     QApplication app(argc, argv);
-    const auto translations = exe_packer::qt::load_toolkit_translations();
     // The stand-in's helper outlives its parent when the test kills the stand-in.
     if (!adopt_orphans()) {
         return 1;

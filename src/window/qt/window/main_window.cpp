@@ -4,6 +4,7 @@
 #include "packaging/window_layout.h"
 #include "packing_window_host.h"
 #include "platform/text_conversion.h"
+#include "platform/toolkit_translations.h"
 #include "window/enter_presses_button.h"
 #include "window/file_drop.h"
 #include "window/grid_layout.h"
@@ -40,6 +41,7 @@ constexpr std::array<row_names, layout::path_rows.size()> row_object_names{{
 main_window::main_window() {
     setWindowTitle(from_utf8(text::window_title));
     setWindowIcon(program_icon());
+    translate_when_accessible(*this);
 
     auto* grid = new grid_layout(this);
     for (std::size_t row = 0; row < rows_.size(); ++row) {
@@ -113,6 +115,8 @@ void main_window::select_path(std::size_t row) {
 main_window::~main_window() = default;
 
 void main_window::start_packing() {
+    // Every box of the run has Qt's standard buttons (确定).
+    use_toolkit_translations();
     packing_fields fields;
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         fields.*layout::path_rows[row].value = rows_[row].field->text().toStdString();
