@@ -1,6 +1,7 @@
 #include "child_process.h"
 #include "measure.h"
 #include "packaging/texts.h"
+#include "packing_window.h"
 #include "paint_watch.h"
 #include "qt_modes.h"
 #include "report.h"
@@ -31,7 +32,7 @@ constexpr int idle_ms = 1000;
 
 std::unique_ptr<QWidget> make_window(const std::string& kind) {
     if (kind == "main") {
-        return std::make_unique<qt::main_window>();
+        return std::make_unique<qt::packing_window>();
     }
     if (kind == "latin-grid" || kind == "chinese-grid") {
         // Not a reference but a probe: the main window's widgets in a plain grid, with Latin
