@@ -8,7 +8,7 @@
 #include "platform/text_conversion.h"
 #include "window/attention.h"
 #include "window/busy_window.h"
-#include "window/run_status.h"
+#include "window/status_reporter.h"
 
 #include <QMessageBox>
 #include <QMetaObject>
@@ -25,15 +25,15 @@ class packing_window_host::packing_run {
 public:
     packing_run(QWidget& root, status_line& line, const std::vector<std::string>& cmd,
                 std::function<void(run_result)> ended)
-        : status_(line), busy_(root),
+        : reporter_(line), busy_(root),
           child_(
-              cmd, [this](std::string_view bytes) { status_.standard_error_read(bytes); },
+              cmd, [this](std::string_view bytes) { reporter_.standard_error_read(bytes); },
               std::move(ended)) {}
 
 private:
     // Outlives the child, which hands it standard error to the last byte; clears the line when
     // it goes.
-    run_status status_;
+    status_reporter reporter_;
     busy_window busy_;
     child_run child_;
 };

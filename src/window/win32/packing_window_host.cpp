@@ -7,7 +7,7 @@
 #include "window/attention.h"
 #include "window/main_window.h"
 #include "window/path_field.h"
-#include "window/status_line.h"
+#include "window/status_reporter.h"
 #include "window/taskbar_progress.h"
 #include "window/window_run.h"
 
@@ -31,12 +31,12 @@ public:
     // Takes flow over once the tool has started; one that cannot start leaves it as it was.
     packing_run(main_window& window, packing_flow& flow, const std::vector<std::string>& cmd,
                 clock::time_point pressed)
-        : window_(window), pressed_(pressed), line_(window.controls.status_line, pressed),
+        : window_(window), pressed_(pressed), reporter_(window.controls.status_line, pressed),
           child_(
-              cmd, [this](std::string_view bytes) { line_.take(bytes); },
+              cmd, [this](std::string_view bytes) { reporter_.standard_error_read(bytes); },
               [this](run_result result) { result_ = std::move(result); }) {
         flow_ = std::move(flow);
-        line_.start();
+        reporter_.start();
         window_.taskbar.show_running(true);
     }
     packing_run(const packing_run&) = delete;
@@ -46,7 +46,7 @@ public:
     ~packing_run() override { show_idle(); }
 
     std::span<const HANDLE> handles() override { return child_.handles(); }
-    DWORD due_in_ms() override { return line_.due_in_ms(); }
+    DWORD due_in_ms() override { return reporter_.due_in_ms(); }
 
     bool woken(std::optional<std::size_t> signalled) override {
         try {
@@ -55,7 +55,7 @@ public:
             failure_ = std::current_exception();
             return true;
         }
-        line_.refresh();
+        reporter_.refresh();
         return result_.has_value();
     }
 
@@ -74,7 +74,7 @@ private:
             return;
         }
         running_ = false;
-        line_.clear();
+        reporter_.clear();
         window_.taskbar.show_running(false);
     }
 
@@ -85,7 +85,7 @@ private:
     std::exception_ptr failure_;
     bool running_ = true; // the line and the taskbar show the run
     // Outlives the child, which hands it standard error to the last byte.
-    status_line line_;
+    status_reporter reporter_;
     child_run child_;
 };
 

@@ -149,7 +149,7 @@ void on_dpi_changed(main_window& state, UINT dpi, const RECT& suggested) {
     try {
         state.dpi = dpi;
         state.font = create_message_font(dpi);
-        state.icons = set_window_icons(state.controls.root, state.instance, dpi);
+        state.icon = set_program_icon(state.controls.root, state.instance, dpi);
         lay_out(state);
     } catch (const std::exception& failure) {
         // The window keeps its old font and places; say why for a debugger.
@@ -356,7 +356,7 @@ main_window& create_main_window(HINSTANCE instance, start_packing_action start_p
         create_controls(*owned);
         owned->dpi = dpi_of(root);
         owned->font = create_message_font(owned->dpi);
-        owned->icons = set_window_icons(root, instance, owned->dpi);
+        owned->icon = set_program_icon(root, instance, owned->dpi);
         lay_out(*owned);
         // The wanted size, or larger where a font or a language needs more room, so that no
         // control lies outside the window when it opens.

@@ -6,8 +6,8 @@
 #include "packaging/window_layout.h"
 #include "platform/unique_handle.h"
 #include "window/main_window_controls.h"
+#include "window/program_icon.h"
 #include "window/taskbar_progress.h"
-#include "window/window_icons.h"
 #include "window/window_run.h"
 
 #include <cstddef>
@@ -37,7 +37,7 @@ struct main_window {
     start_packing_action start_packing;
     HINSTANCE instance = nullptr; // where the window's icon comes from
     unique_font font;
-    window_icons icons; // set on root at dpi
+    program_icon icon; // set on root at dpi
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     HWND last_focus = nullptr;
     std::unique_ptr<file_drop> drop; // revoked in WM_DESTROY, while root still exists
