@@ -2,6 +2,7 @@
 #include "measure.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
+#include "packing_window.h"
 #include "paint_watch.h"
 #include "program_start.h"
 #include "qt_modes.h"
@@ -62,7 +63,7 @@ std::unique_ptr<QWidget> make_window(const std::string& kind) {
         return make_floor_window();
     }
     if (kind == "main") {
-        return std::make_unique<qt::main_window>();
+        return std::make_unique<qt::packing_window>();
     }
     if (kind == "latin-grid" || kind == "chinese-grid") {
         // Not a reference but a probe: the main window's widgets in a plain grid, with Latin

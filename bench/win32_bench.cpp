@@ -10,6 +10,7 @@
 #include "controls/text_view.h"
 #include "measure.h"
 #include "packaging/texts.h"
+#include "packing_window.h"
 #include "platform/com_apartment.h"
 #include "report.h"
 #include "window/main_window.h"
@@ -183,8 +184,8 @@ int startup_child(const std::wstring& kind) {
     if (kind == L"main") {
         win32::register_text_view_class(); // as the program starts
     }
-    HWND root =
-        kind == L"main" ? win32::create_main_window(instance) : make_minimal_window(instance);
+    HWND root = kind == L"main" ? win32::create_packing_window(instance).controls.root
+                                : make_minimal_window(instance);
     ShowWindow(root, SW_SHOWNORMAL);
     UpdateWindow(root);
     // Every window and control painted: no paint left in the queue.
@@ -295,7 +296,7 @@ std::int64_t press_start(const win32::main_window_controls& controls) {
 
 struct window_in_process {
     win32::com_apartment apartment;
-    HWND root = win32::create_main_window(GetModuleHandleW(nullptr));
+    HWND root = win32::create_packing_window(GetModuleHandleW(nullptr)).controls.root;
     win32::main_window_controls controls;
 
     window_in_process() {
@@ -303,7 +304,7 @@ struct window_in_process {
         ShowWindow(root, SW_SHOWNORMAL);
         UpdateWindow(root);
         pump();
-        controls = win32::controls_of(root);
+        controls = win32::main_window_of(root)->controls;
         SendMessageW(controls.path_rows[0].path, WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(L"app.py"));
         SendMessageW(controls.path_rows[1].path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));

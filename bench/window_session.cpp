@@ -1,6 +1,7 @@
 #include "window_session.h"
 
 #include "measure.h"
+#include "packing_window.h"
 #include "paint_watch.h"
 #include "window_finder.h"
 
@@ -11,7 +12,7 @@
 
 namespace exe_packer::bench {
 
-window_session::window_session() : root_(std::make_unique<qt::main_window>()) {
+window_session::window_session() : root_(std::make_unique<qt::packing_window>()) {
     root_->show();
     if (!QTest::qWaitForWindowExposed(root_.get())) {
         throw std::runtime_error("the main window was never exposed");

@@ -2,6 +2,7 @@
 // its widgets, as the platform delivers them, and on a real X server a drop from another X
 // client by the XDND protocol. Then the finished build that asks for attention when the user
 // is in another window.
+#include "packing_window.h"
 #include "stand_in.h"
 #include "window/main_window.h"
 #include "window_finder.h"
@@ -22,6 +23,7 @@
 #include <optional>
 
 using exe_packer::qt::main_window;
+using exe_packer::qt::packing_window;
 using namespace exe_packer::qt::testing;
 
 namespace {
@@ -116,7 +118,7 @@ private Q_SLOTS:
         tool_.emplace();
         QVERIFY(tool_->valid());
         QVERIFY(tool_->place(tool_place::stand_in));
-        root_ = std::make_unique<main_window>();
+        root_ = std::make_unique<packing_window>();
         root_->show();
         QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
         widgets_ = find_widgets(*root_);

@@ -4,6 +4,7 @@
 // tool does and the box that follows are the fault table's (faults/fault_table_test.cpp).
 #include "contract_cases.h"
 #include "packaging/system_error.h"
+#include "packing_window.h"
 #include "packing_window_host.h"
 #include "process_watch.h"
 #include "stand_in.h"
@@ -30,6 +31,7 @@
 #include <optional>
 
 using exe_packer::qt::main_window;
+using exe_packer::qt::packing_window;
 using namespace exe_packer::qt::testing;
 
 Q_DECLARE_METATYPE(exe_packer::qt::testing::tool_place)
@@ -75,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(tool_->valid());
         QVERIFY(tool_->place(tool_place::stand_in));
         tool_->record_arguments();
-        root_ = std::make_unique<main_window>();
+        root_ = std::make_unique<packing_window>();
         root_->show();
         QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
         widgets_ = find_widgets(*root_);

@@ -1,5 +1,7 @@
 #include "window_finder.h"
 
+#include "packing_window.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -201,7 +203,7 @@ char* toString(const field_texts& texts) {
         QStringLiteral("[%1] [%2] [%3]").arg(texts.py_file, texts.icon_file, texts.output_dir));
 }
 
-window_under_test::window_under_test() : root_(std::make_unique<qt::main_window>()) {
+window_under_test::window_under_test() : root_(std::make_unique<qt::packing_window>()) {
     root_->show();
     widgets_ = find_widgets(*root_);
 }

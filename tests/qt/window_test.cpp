@@ -1,5 +1,6 @@
 // The main window as built, and the three pickers driven through the real file dialogs.
 #include "packaging/window_layout.h"
+#include "packing_window.h"
 #include "window/main_window.h"
 #include "window_finder.h"
 
@@ -25,6 +26,7 @@
 #include <memory>
 
 using exe_packer::qt::main_window;
+using exe_packer::qt::packing_window;
 using namespace exe_packer::qt::testing;
 namespace layout = exe_packer::layout;
 
@@ -165,7 +167,7 @@ class window_test : public QObject {
 
 private Q_SLOTS:
     void init() {
-        root_ = std::make_unique<main_window>();
+        root_ = std::make_unique<packing_window>();
         root_->show();
         QVERIFY(QTest::qWaitForWindowExposed(root_.get()));
         widgets_ = find_widgets(*root_);

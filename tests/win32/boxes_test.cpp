@@ -1,13 +1,13 @@
 // The box for long messages: all of the text, inside the work area, closed by Enter and Esc,
 // copied whole by Ctrl+C; and the system's box for short ones.
 #include "boxes/message_boxes.h"
+#include "boxes/report_font.h"
 #include "boxes/scrolling_message_box.h"
 #include "clipboard_reader.h"
 #include "control_classes.h"
 #include "packaging/outcome.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
-#include "platform/report_font.h"
 #include "platform/text_conversion.h"
 #include "platform/text_metrics.h"
 #include "ui_driver.h"

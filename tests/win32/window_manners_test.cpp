@@ -1,10 +1,10 @@
 // The main window's manners on the desktop: its own icon at the sizes its DPI asks for, never
 // smaller than its grid, and a wider window giving the entry column the extra width.
 #include "control_places.h"
+#include "icon_resource.h"
 #include "packaging/window_layout.h"
 #include "platform/dpi_metrics.h"
 #include "platform/text_conversion.h"
-#include "program_icon.h"
 #include "program_process.h"
 #include "ui_driver.h"
 

@@ -8,7 +8,7 @@
 #include "platform/text_conversion.h"
 #include "window/attention.h"
 #include "window/busy_window.h"
-#include "window/run_status.h"
+#include "window/status_reporter.h"
 
 #include <QMessageBox>
 #include <QMetaObject>
@@ -21,19 +21,19 @@
 namespace exe_packer::qt {
 
 // A run as the window shows it, from its start until it goes.
-class packing_window_host::window_run {
+class packing_window_host::packing_run {
 public:
-    window_run(QWidget& root, status_line& line, const std::vector<std::string>& cmd,
-               std::function<void(run_result)> ended)
-        : status_(line), busy_(root),
+    packing_run(QWidget& root, status_line& line, const std::vector<std::string>& cmd,
+                std::function<void(run_result)> ended)
+        : reporter_(line), busy_(root),
           child_(
-              cmd, [this](std::string_view bytes) { status_.standard_error_read(bytes); },
+              cmd, [this](std::string_view bytes) { reporter_.standard_error_read(bytes); },
               std::move(ended)) {}
 
 private:
     // Outlives the child, which hands it standard error to the last byte; clears the line when
     // it goes.
-    run_status status_;
+    status_reporter reporter_;
     busy_window busy_;
     child_run child_;
 };
@@ -67,7 +67,7 @@ void packing_window_host::start_run(const std::vector<std::string>& cmd) {
     try {
         // The end is taken from the event loop, not from inside the child's own signal, so
         // that the run can go then.
-        run_ = std::make_unique<window_run>(root_, status_, cmd, [this](run_result result) {
+        run_ = std::make_unique<packing_run>(root_, status_, cmd, [this](run_result result) {
             QMetaObject::invokeMethod(
                 &receiver_,
                 [this, result = std::move(result)]() mutable { end_run(std::move(result)); },

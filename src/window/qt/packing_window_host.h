@@ -39,7 +39,7 @@ public:
     void open_in_file_manager(const std::string& target, bool select) override;
 
 private:
-    class window_run;
+    class packing_run;
 
     void carry_out(packing_step step);
     void start_run(const std::vector<std::string>& cmd);
@@ -48,7 +48,7 @@ private:
     QWidget& root_;
     status_line& status_;
     packing_flow flow_;
-    std::unique_ptr<window_run> run_;
+    std::unique_ptr<packing_run> run_;
     // The end of a run is delivered to it, and dropped with the host.
     QObject receiver_;
 };

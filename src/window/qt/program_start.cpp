@@ -1,9 +1,11 @@
 #include "program_start.h"
 
+#include "packing_window.h"
+
 namespace exe_packer::qt {
 
 std::unique_ptr<main_window> start_program() {
-    auto window = std::make_unique<main_window>();
+    std::unique_ptr<main_window> window = std::make_unique<packing_window>();
     window->show();
     return window;
 }

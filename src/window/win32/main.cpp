@@ -1,9 +1,9 @@
 // exe-packer for Windows: the main window and its event loop.
 #include "controls/text_view.h"
+#include "packing_window.h"
 #include "platform/com_apartment.h"
 #include "platform/system_dll_search.h"
 #include "platform/text_conversion.h"
-#include "window/main_window.h"
 #include "window/message_loop.h"
 
 #include <windows.h>
@@ -14,7 +14,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         exe_packer::win32::search_dlls_in_system32_only();
         const exe_packer::win32::com_apartment apartment;
         exe_packer::win32::register_text_view_class();
-        HWND root = exe_packer::win32::create_main_window(instance);
+        HWND root = exe_packer::win32::create_packing_window(instance).controls.root;
         ShowWindow(root, show);
         UpdateWindow(root);
         return exe_packer::win32::run_message_loop(root);

@@ -4,11 +4,12 @@
 #include "child_run/child_run.h"
 #include "packaging/outcome.h"
 #include "platform/file_manager.h"
-#include "window/action_state.h"
 #include "window/attention.h"
+#include "window/main_window.h"
 #include "window/path_field.h"
-#include "window/status_line.h"
+#include "window/status_reporter.h"
 #include "window/taskbar_progress.h"
+#include "window/window_run.h"
 
 #include <chrono>
 #include <exception>
@@ -20,7 +21,7 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
-void carry_out(const main_window_controls& controls, packing_flow flow, packing_step step,
+void carry_out(main_window& window, packing_flow flow, packing_step step,
                clock::time_point pressed);
 
 // A run as the window shows it, from its start until it goes: the status line and the taskbar
@@ -28,18 +29,15 @@ void carry_out(const main_window_controls& controls, packing_flow flow, packing_
 class packing_run final : public window_run {
 public:
     // Takes flow over once the tool has started; one that cannot start leaves it as it was.
-    packing_run(const main_window_controls& controls, packing_flow& flow,
-                const std::vector<std::string>& cmd, clock::time_point pressed)
-        : controls_(controls), pressed_(pressed), line_(controls.status_line, pressed),
-          taskbar_(taskbar_progress_of(controls.root)),
+    packing_run(main_window& window, packing_flow& flow, const std::vector<std::string>& cmd,
+                clock::time_point pressed)
+        : window_(window), pressed_(pressed), reporter_(window.controls.status_line, pressed),
           child_(
-              cmd, [this](std::string_view bytes) { line_.take(bytes); },
+              cmd, [this](std::string_view bytes) { reporter_.standard_error_read(bytes); },
               [this](run_result result) { result_ = std::move(result); }) {
         flow_ = std::move(flow);
-        line_.start();
-        if (taskbar_ != nullptr) {
-            taskbar_->show_running(true);
-        }
+        reporter_.start();
+        window_.taskbar.show_running(true);
     }
     packing_run(const packing_run&) = delete;
     packing_run& operator=(const packing_run&) = delete;
@@ -48,7 +46,7 @@ public:
     ~packing_run() override { show_idle(); }
 
     std::span<const HANDLE> handles() override { return child_.handles(); }
-    DWORD due_in_ms() override { return line_.due_in_ms(); }
+    DWORD due_in_ms() override { return reporter_.due_in_ms(); }
 
     bool woken(std::optional<std::size_t> signalled) override {
         try {
@@ -57,17 +55,17 @@ public:
             failure_ = std::current_exception();
             return true;
         }
-        line_.refresh();
+        reporter_.refresh();
         return result_.has_value();
     }
 
     void ended() override {
         show_idle();
-        ask_for_attention(controls_.root);
+        ask_for_attention(window_.controls.root);
         packing_step next =
             failure_ ? flow_.failed(failure_) : flow_.run_ended(std::move(*result_));
         result_.reset();
-        carry_out(controls_, std::move(flow_), std::move(next), pressed_);
+        carry_out(window_, std::move(flow_), std::move(next), pressed_);
     }
 
 private:
@@ -76,28 +74,26 @@ private:
             return;
         }
         running_ = false;
-        line_.clear();
-        if (taskbar_ != nullptr) {
-            taskbar_->show_running(false);
-        }
+        reporter_.clear();
+        window_.taskbar.show_running(false);
     }
 
-    main_window_controls controls_;
+    main_window& window_; // which holds the run
     packing_flow flow_;
     clock::time_point pressed_;
     std::optional<run_result> result_;
     std::exception_ptr failure_;
     bool running_ = true; // the line and the taskbar show the run
     // Outlives the child, which hands it standard error to the last byte.
-    status_line line_;
-    taskbar_progress* taskbar_;
+    status_reporter reporter_;
     child_run child_;
 };
 
 // Takes the flow's steps from step on; a run is handed to the window, which waits for it in its
 // message loop.
-void carry_out(const main_window_controls& controls, packing_flow flow, packing_step step,
+void carry_out(main_window& window, packing_flow flow, packing_step step,
                clock::time_point pressed) {
+    const main_window_controls& controls = window.controls;
     packing_window_host host(controls);
     try {
         for (;;) {
@@ -106,8 +102,7 @@ void carry_out(const main_window_controls& controls, packing_flow flow, packing_
                 return;
             }
             try {
-                start_run(controls.root,
-                          std::make_unique<packing_run>(controls, flow, *cmd, pressed));
+                start_run(window, std::make_unique<packing_run>(window, flow, *cmd, pressed));
                 return;
             } catch (...) {
                 ask_for_attention(controls.root);
@@ -133,15 +128,16 @@ void packing_window_host::open_in_file_manager(const std::string& target, bool s
     win32::open_in_file_manager(target, select);
 }
 
-void start_packing(const main_window_controls& controls) {
+void start_packing(main_window& window) {
     const clock::time_point pressed = clock::now();
+    const main_window_controls& controls = window.controls;
     packing_fields fields;
     for (std::size_t row = 0; row < controls.path_rows.size(); ++row) {
         fields.*layout::path_rows[row].value = read_path(controls.path_rows[row].path);
     }
     packing_flow flow;
     packing_step first = flow.start_packing(std::move(fields));
-    carry_out(controls, std::move(flow), std::move(first), pressed);
+    carry_out(window, std::move(flow), std::move(first), pressed);
 }
 
 } // namespace exe_packer::win32

@@ -5,6 +5,7 @@
 
 #include "packaging/start_packing.h"
 #include "window/main_window.h"
+#include "window/main_window_controls.h"
 
 namespace exe_packer::win32 {
 
@@ -21,6 +22,6 @@ private:
 };
 
 // The start button: the packing flow of the core, begun with the window's fields.
-void start_packing(const main_window_controls& controls);
+void start_packing(main_window& window);
 
 } // namespace exe_packer::win32

@@ -2,7 +2,6 @@
 
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
-#include "packing_window_host.h"
 #include "platform/text_conversion.h"
 #include "platform/toolkit_translations.h"
 #include "window/enter_presses_button.h"
@@ -50,7 +49,6 @@ main_window::main_window() {
     make_start_button(*grid);
     status_ = new status_line(this, rows_[0].field->sizeHint().width());
     grid->place(status_, layout::status_row, layout::status_column, layout::status_padding);
-    host_ = std::make_unique<packing_window_host>(*this, *status_);
 
     new file_drop(*this, rows_);
     // 530 x 220, or larger where the grid needs more: in a Chinese locale, or with large fonts,
@@ -121,13 +119,13 @@ void main_window::start_packing() {
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         fields.*layout::path_rows[row].value = rows_[row].field->text().toStdString();
     }
-    host_->start_packing(std::move(fields));
+    Q_EMIT start_pressed(std::move(fields));
 }
 
 // Closed during a run: the tool and everything it started end now, with no box, and the window
 // closes, which ends the program.
 void main_window::closeEvent(QCloseEvent* event) {
-    host_->stop_run();
+    Q_EMIT closing();
     QWidget::closeEvent(event);
 }
 

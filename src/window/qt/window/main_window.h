@@ -1,14 +1,14 @@
 // The program's one window: three labelled path rows with their browse buttons, the start
-// button and, below it, the status line of a run. It holds no packaging logic; the start button
-// hands the fields to the packing flow.
+// button and, below it, the status line of a run. It holds no packaging logic: the start button
+// hands the fields to whoever listens (packing_window.h), and so does its closing.
 #pragma once
 
+#include "packaging/start_packing.h"
 #include "packaging/window_layout.h"
 
 #include <QWidget>
 #include <array>
 #include <cstddef>
-#include <memory>
 
 class QCloseEvent;
 class QLabel;
@@ -18,7 +18,6 @@ class QPushButton;
 namespace exe_packer::qt {
 
 class grid_layout;
-class packing_window_host;
 class status_line;
 
 // One path row of the grid, from left to right; the window owns the widgets as its children.
@@ -28,7 +27,7 @@ struct path_row_widgets {
     QPushButton* browse = nullptr;
 };
 
-class main_window final : public QWidget {
+class main_window : public QWidget {
     Q_OBJECT
 
 public:
@@ -38,6 +37,15 @@ public:
     main_window(main_window&&) = delete;
     main_window& operator=(main_window&&) = delete;
     ~main_window() override;
+
+    // The status line under the start button, which a run drives.
+    [[nodiscard]] status_line& status() const { return *status_; }
+
+Q_SIGNALS:
+    // The start button was pressed with these fields.
+    void start_pressed(exe_packer::packing_fields fields);
+    // The window is closing: whatever runs for it ends now.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,7 +65,6 @@ private:
     std::array<path_row_widgets, layout::path_rows.size()> rows_{};
     QPushButton* start_button_ = nullptr;
     status_line* status_ = nullptr;
-    std::unique_ptr<packing_window_host> host_;
 };
 
 } // namespace exe_packer::qt

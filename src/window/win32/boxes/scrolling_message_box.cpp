@@ -1,10 +1,10 @@
 #include "boxes/scrolling_message_box.h"
 
+#include "boxes/report_font.h"
 #include "control_classes.h"
 #include "packaging/outcome.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
-#include "platform/report_font.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 #include "platform/text_metrics.h"

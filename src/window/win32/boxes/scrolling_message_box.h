@@ -27,7 +27,7 @@ inline constexpr int scrolling_box_heading_id = 102;
 // the first the default. Returns once dismissed, with the index of the button that dismissed it.
 // The report control is an edit control or, for a very long report, a text view
 // (control_classes.h), which the program registers at start. A tool's report is set in the
-// report font (platform/report_font.h), the heading in the message font. Throws system_failure
+// report font (boxes/report_font.h), the heading in the message font. Throws system_failure
 // when the box cannot be shown.
 std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
                                        std::wstring message, std::vector<std::wstring> buttons,

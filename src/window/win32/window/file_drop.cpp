@@ -3,7 +3,6 @@
 #include "packaging/drop_routing.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
-#include "window/main_window.h"
 #include "window/path_field.h"
 
 #include <atomic>
@@ -155,9 +154,9 @@ private:
         }
         const DWORD wanted = effect_for(*effect);
         *effect = DROPEFFECT_NONE;
-        // A busy window takes no input, drops included.
-        if (is_busy(controls_.root) || !IsWindowEnabled(controls_.root) ||
-            wanted == DROPEFFECT_NONE) {
+        // A busy window takes no input, drops included: it is disabled for as long as its run
+        // exists (busy_window.h), as it is under a box.
+        if (!IsWindowEnabled(controls_.root) || wanted == DROPEFFECT_NONE) {
             return S_OK;
         }
         try {

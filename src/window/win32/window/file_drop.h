@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/com_ptr.h"
-#include "window/main_window.h"
+#include "window/main_window_controls.h"
 
 #include <oleidl.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "packaging/window_layout.h"
-#include "window/main_window.h"
+#include "window/main_window_controls.h"
 
 #include <windows.h>
 

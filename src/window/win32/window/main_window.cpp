@@ -2,24 +2,21 @@
 
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
-#include "packing_window_host.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 #include "platform/unique_handle.h"
-#include "window/action_state.h"
 #include "window/busy_window.h"
 #include "window/file_drop.h"
 #include "window/grid_layout.h"
-#include "window/taskbar_progress.h"
-#include "window/window_icons.h"
-#include "window_actions.h"
+#include "window/path_picker.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace exe_packer::win32 {
 namespace {
@@ -27,40 +24,26 @@ namespace {
 constexpr DWORD root_style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD root_extended_style = 0;
 
-struct window_state {
-    main_window_controls controls;
-    HINSTANCE instance = nullptr; // where the window's icon comes from
-    unique_font font;
-    window_icons icons; // set on root at dpi
-    UINT dpi = USER_DEFAULT_SCREEN_DPI;
-    HWND last_focus = nullptr;
-    std::unique_ptr<file_drop> drop; // revoked in WM_DESTROY, while root still exists
-    layout::extent grid_size{};      // what the grid needs, at dpi; zero until laid out
-    action_state action;
-    bool owned_by_window = false; // freed in WM_NCDESTROY
-    taskbar_progress taskbar;
-};
-
 // Marks the time a button's action runs: a request to close the window meanwhile waits for
 // its end, so that the window is never destroyed under the action's feet.
 class action_scope {
 public:
-    explicit action_scope(window_state& state) : state_(state) { state_.action.in_action = true; }
+    explicit action_scope(main_window& state) : state_(state) { state_.in_action = true; }
     action_scope(const action_scope&) = delete;
     action_scope& operator=(const action_scope&) = delete;
     ~action_scope() {
-        state_.action.in_action = false;
-        if (state_.action.close_requested) {
+        state_.in_action = false;
+        if (state_.close_requested) {
             PostMessageW(state_.controls.root, WM_CLOSE, 0, 0);
         }
     }
 
 private:
-    window_state& state_;
+    main_window& state_;
 };
 
-window_state* state_of(HWND root) {
-    return reinterpret_cast<window_state*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+main_window* state_of(HWND root) {
+    return reinterpret_cast<main_window*>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
 
 HWND make_child(HWND root, const wchar_t* window_class, std::string_view text, DWORD style,
@@ -91,7 +74,7 @@ path_row_controls make_path_row(HWND root, std::size_t row) {
 // browse button, then the start button. Last the status line, which is text to read, never a
 // tab stop: no ampersand in a tool's line is taken for a mnemonic, nothing wraps, and what does
 // not fit is drawn with an ellipsis while its window text stays whole.
-void create_controls(window_state& state) {
+void create_controls(main_window& state) {
     main_window_controls& controls = state.controls;
     const HWND root = controls.root;
     for (std::size_t row = 0; row < controls.path_rows.size(); ++row) {
@@ -114,12 +97,12 @@ int client_width_of(HWND root) {
 }
 
 // Places the grid in the width the client area has now.
-void place_controls(window_state& state) {
+void place_controls(main_window& state) {
     state.grid_size = lay_out_grid(state.controls, state.font.get(), state.dpi,
                                    client_width_of(state.controls.root));
 }
 
-void lay_out(window_state& state) {
+void lay_out(main_window& state) {
     const HFONT font = state.font.get();
     for (const path_row_controls& row : state.controls.path_rows) {
         set_font(row.label, font);
@@ -143,37 +126,30 @@ SIZE outer_size(layout::extent client, UINT dpi) {
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
-void on_command(window_state& state, int id) {
+void on_command(main_window& state, int id) {
     const main_window_controls& controls = state.controls;
-    if (!IsWindowEnabled(controls.root) || state.action.run || state.action.close_requested) {
+    if (!IsWindowEnabled(controls.root) || state.run || state.close_requested) {
         // A click that reaches a disabled window (posted to a button, say) does nothing, nor
         // does one that comes after the window was asked to close.
         return;
     }
     const action_scope action(state);
-    switch (id) {
-    case browse_button_id(0):
-        select_py_file(controls);
-        break;
-    case browse_button_id(1):
-        select_icon_file(controls);
-        break;
-    case browse_button_id(2):
-        select_output_dir(controls);
-        break;
-    case start_packing_id:
-        start_packing(controls);
-        break;
-    default:
-        break;
+    for (std::size_t row = 0; row < controls.path_rows.size(); ++row) {
+        if (id == browse_button_id(row)) {
+            select_path(controls, row);
+            return;
+        }
+    }
+    if (id == start_packing_id && state.start_packing) {
+        state.start_packing(state);
     }
 }
 
-void on_dpi_changed(window_state& state, UINT dpi, const RECT& suggested) {
+void on_dpi_changed(main_window& state, UINT dpi, const RECT& suggested) {
     try {
         state.dpi = dpi;
         state.font = create_message_font(dpi);
-        state.icons = set_window_icons(state.controls.root, state.instance, dpi);
+        state.icon = set_program_icon(state.controls.root, state.instance, dpi);
         lay_out(state);
     } catch (const std::exception& failure) {
         // The window keeps its old font and places; say why for a debugger.
@@ -189,7 +165,7 @@ void on_dpi_changed(window_state& state, UINT dpi, const RECT& suggested) {
 }
 
 // The window is never smaller than its grid, so that no control is ever cut off.
-void on_get_min_max_info(const window_state& state, MINMAXINFO& limits) {
+void on_get_min_max_info(const main_window& state, MINMAXINFO& limits) {
     if (state.grid_size.width == 0) {
         return; // not laid out yet
     }
@@ -199,7 +175,7 @@ void on_get_min_max_info(const window_state& state, MINMAXINFO& limits) {
 }
 
 // Focus goes back to the control that had it, as in a dialog.
-void on_activate(window_state& state, bool active) {
+void on_activate(main_window& state, bool active) {
     if (!active) {
         const HWND focus = GetFocus();
         if (focus != nullptr && IsChild(state.controls.root, focus)) {
@@ -211,7 +187,7 @@ void on_activate(window_state& state, bool active) {
 }
 
 // A window that cannot take drops still does all the rest; a debugger says why.
-void accept_file_drops(window_state& state) {
+void accept_file_drops(main_window& state) {
     try {
         state.drop = std::make_unique<file_drop>(state.controls);
     } catch (const std::exception& failure) {
@@ -220,9 +196,9 @@ void accept_file_drops(window_state& state) {
 }
 
 // Stops the run, if there is one: the tool and everything it started end now.
-void stop_run(window_state& state) {
-    if (state.action.run) {
-        state.action.run.reset();
+void stop_run(main_window& state) {
+    if (state.run) {
+        state.run.reset();
         show_busy(state.controls.root, false);
     }
 }
@@ -231,17 +207,17 @@ void stop_run(window_state& state) {
 // of the tool ends at once, and the window closes. During a button's action (a picker or a box
 // over the window) the request is kept, and the window closes once the action is over. True
 // when the request was kept.
-bool on_close_request(window_state& state) {
+bool on_close_request(main_window& state) {
     stop_run(state);
-    if (!state.action.in_action) {
+    if (!state.in_action) {
         return false;
     }
-    state.action.close_requested = true;
+    state.close_requested = true;
     return true;
 }
 
 // A busy window shows the busy cursor, and a press on its close button is a request to close.
-LRESULT on_busy_set_cursor(window_state& state, LPARAM lparam) {
+LRESULT on_busy_set_cursor(main_window& state, LPARAM lparam) {
     if (is_close_button_press(state.controls.root, lparam)) {
         PostMessageW(state.controls.root, WM_CLOSE, 0, 0);
     }
@@ -250,7 +226,7 @@ LRESULT on_busy_set_cursor(window_state& state, LPARAM lparam) {
 }
 
 // A wider window gives the entry column the extra width; rows stay at the top.
-void on_size(window_state& state, WPARAM kind) {
+void on_size(main_window& state, WPARAM kind) {
     if (kind == SIZE_MINIMIZED || state.grid_size.width == 0) {
         return;
     }
@@ -262,7 +238,7 @@ void on_size(window_state& state, WPARAM kind) {
     }
 }
 
-void on_destroy(window_state& state) {
+void on_destroy(main_window& state) {
     stop_run(state);
     state.drop.reset();
     PostQuitMessage(0);
@@ -270,14 +246,14 @@ void on_destroy(window_state& state) {
 
 // Freed with the window once create_main_window has handed it over; before that (a window that
 // failed to be created) create_main_window still owns it.
-void on_nc_destroy(HWND root, window_state* state) {
+void on_nc_destroy(HWND root, main_window* state) {
     SetWindowLongPtrW(root, GWLP_USERDATA, 0);
     if (state->owned_by_window) {
-        const std::unique_ptr<window_state> owner(state);
+        const std::unique_ptr<main_window> owner(state);
     }
 }
 
-LRESULT handle(HWND root, window_state& state, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT handle(HWND root, main_window& state, UINT message, WPARAM wparam, LPARAM lparam) {
     if (const UINT created = taskbar_button_created_message(); created != 0 && message == created) {
         state.taskbar.on_button_created(root);
         return 0;
@@ -292,8 +268,8 @@ LRESULT handle(HWND root, window_state& state, UINT message, WPARAM wparam, LPAR
         on_activate(state, LOWORD(wparam) != WA_INACTIVE);
         return 0;
     case WM_SETCURSOR:
-        return state.action.run ? on_busy_set_cursor(state, lparam)
-                                : DefWindowProcW(root, message, wparam, lparam);
+        return state.run ? on_busy_set_cursor(state, lparam)
+                         : DefWindowProcW(root, message, wparam, lparam);
     case WM_CLOSE:
         return on_close_request(state) ? 0 : DefWindowProcW(root, message, wparam, lparam);
     case WM_SYSCOMMAND:
@@ -320,13 +296,13 @@ LRESULT handle(HWND root, window_state& state, UINT message, WPARAM wparam, LPAR
 
 LRESULT CALLBACK root_procedure(HWND root, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        auto* state = static_cast<window_state*>(
+        auto* state = static_cast<main_window*>(
             reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
         state->controls.root = root;
         SetWindowLongPtrW(root, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
         return DefWindowProcW(root, message, wparam, lparam);
     }
-    window_state* state = state_of(root);
+    main_window* state = state_of(root);
     if (state == nullptr) {
         return DefWindowProcW(root, message, wparam, lparam);
     }
@@ -355,14 +331,19 @@ void register_window_class(HINSTANCE instance) {
 
 } // namespace
 
-HWND create_main_window(HINSTANCE instance) {
+main_window::main_window() = default;
+
+main_window::~main_window() = default;
+
+main_window& create_main_window(HINSTANCE instance, start_packing_action start_packing) {
     register_window_class(instance);
-    auto state = std::make_unique<window_state>();
+    auto state = std::make_unique<main_window>();
     state->instance = instance;
+    state->start_packing = std::move(start_packing);
     state->dpi = dpi_of(nullptr);
     const SIZE size = outer_size(wanted_client_size(state->dpi), state->dpi);
     const std::wstring title = to_utf16(text::window_title);
-    window_state* owned = state.get();
+    main_window* owned = state.get();
     HWND root = CreateWindowExW(root_extended_style, root_class_name, title.c_str(), root_style,
                                 CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
                                 instance, owned);
@@ -375,7 +356,7 @@ HWND create_main_window(HINSTANCE instance) {
         create_controls(*owned);
         owned->dpi = dpi_of(root);
         owned->font = create_message_font(owned->dpi);
-        owned->icons = set_window_icons(root, instance, owned->dpi);
+        owned->icon = set_program_icon(root, instance, owned->dpi);
         lay_out(*owned);
         // The wanted size, or larger where a font or a language needs more room, so that no
         // control lies outside the window when it opens.
@@ -391,48 +372,27 @@ HWND create_main_window(HINSTANCE instance) {
         DestroyWindow(root);
         throw;
     }
-    return root;
+    return *owned;
 }
 
-main_window_controls controls_of(HWND root) {
-    const window_state* state = state_of(root);
-    return state != nullptr ? state->controls : main_window_controls{};
+main_window* main_window_of(HWND root) {
+    return IsWindow(root) ? state_of(root) : nullptr;
 }
 
-taskbar_progress* taskbar_progress_of(HWND root) {
-    window_state* state = state_of(root);
-    return state != nullptr ? &state->taskbar : nullptr;
-}
-
-void start_run(HWND root, std::unique_ptr<window_run> run) {
-    window_state* state = state_of(root);
-    if (state == nullptr) {
-        return; // the window is gone: so is the run
-    }
-    state->action.run = std::move(run);
-    show_busy(root, true);
-}
-
-bool is_busy(HWND root) {
-    const window_state* state = state_of(root);
-    return state != nullptr && state->action.run != nullptr;
-}
-
-window_run* run_of(HWND root) {
-    window_state* state = IsWindow(root) ? state_of(root) : nullptr;
-    return state != nullptr ? state->action.run.get() : nullptr;
+void start_run(main_window& window, std::unique_ptr<window_run> run) {
+    window.run = std::move(run);
+    show_busy(window.controls.root, true);
 }
 
 // A run that is over is let go of first, so that the window is itself again when the run's
 // boxes, or the next run, come.
-void run_woken(HWND root, std::optional<std::size_t> signalled) {
-    window_state* state = IsWindow(root) ? state_of(root) : nullptr;
-    if (state == nullptr || !state->action.run || !state->action.run->woken(signalled)) {
+void run_woken(main_window& window, std::optional<std::size_t> signalled) {
+    if (!window.run || !window.run->woken(signalled)) {
         return;
     }
-    const std::unique_ptr<window_run> over = std::move(state->action.run);
-    show_busy(root, false);
-    const action_scope action(*state);
+    const std::unique_ptr<window_run> over = std::move(window.run);
+    show_busy(window.controls.root, false);
+    const action_scope action(window);
     over->ended();
 }
 

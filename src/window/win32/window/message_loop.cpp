@@ -1,7 +1,6 @@
 #include "window/message_loop.h"
 
 #include "platform/system_failure.h"
-#include "window/action_state.h"
 #include "window/busy_window.h"
 #include "window/main_window.h"
 
@@ -11,6 +10,12 @@
 
 namespace exe_packer::win32 {
 namespace {
+
+// Whether root is busy with a run now.
+bool is_busy(HWND root) {
+    const main_window* window = main_window_of(root);
+    return window != nullptr && window->run != nullptr;
+}
 
 // Takes the messages that have arrived. While root is busy its input is dropped, and Alt+F4
 // there asks it to close. Returns the quit code once WM_QUIT comes.
@@ -42,7 +47,8 @@ std::optional<int> take_arrived_messages(HWND root) {
 // due. Until WM_QUIT (its code), or until over holds after a wake (none).
 std::optional<int> take_messages(HWND root, const std::function<bool()>& over) {
     for (;;) {
-        window_run* run = run_of(root);
+        main_window* window = main_window_of(root);
+        window_run* run = window != nullptr ? window->run.get() : nullptr;
         const std::span<const HANDLE> handles =
             run != nullptr ? run->handles() : std::span<const HANDLE>{};
         const auto count = static_cast<DWORD>(handles.size());
@@ -53,9 +59,9 @@ std::optional<int> take_messages(HWND root, const std::function<bool()>& over) {
             throw system_failure(GetLastError());
         }
         if (run != nullptr && woken != WAIT_OBJECT_0 + count) {
-            run_woken(root, woken < WAIT_OBJECT_0 + count
-                                ? std::optional<std::size_t>(woken - WAIT_OBJECT_0)
-                                : std::nullopt);
+            run_woken(*window, woken < WAIT_OBJECT_0 + count
+                                   ? std::optional<std::size_t>(woken - WAIT_OBJECT_0)
+                                   : std::nullopt);
         } else if (const std::optional<int> quit = take_arrived_messages(root)) {
             return quit;
         }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "packaging/window_layout.h"
+#include "window/main_window_controls.h"
 
+#include <cstddef>
 #include <string>
 #include <windows.h>
 
@@ -16,5 +18,10 @@ struct picked_path {
 // Opens the picker of row (an open-one-file dialog with the row's one type filter, or a
 // directory picker) with nothing else set: no title, no starting folder, no file name.
 picked_path pick_path(HWND owner, const layout::path_row& row);
+
+// A browse button: the picker of the row, modal over root. The chosen path replaces the field's
+// whole text; a cancelled picker changes nothing; one that cannot be opened leaves the field as
+// it was and says why in the error box.
+void select_path(const main_window_controls& controls, std::size_t row);
 
 } // namespace exe_packer::win32

@@ -1,6 +1,6 @@
-#include "window/window_icons.h"
+#include "window/program_icon.h"
 
-#include "program_icon.h"
+#include "icon_resource.h"
 
 namespace exe_packer::win32 {
 namespace {
@@ -40,17 +40,17 @@ unique_icon load_icon(HINSTANCE instance, int size) {
 
 } // namespace
 
-window_icons set_window_icons(HWND window, HINSTANCE instance, UINT dpi) {
-    window_icons icons{load_icon(instance, GetSystemMetricsForDpi(SM_CXICON, dpi)),
-                       load_icon(instance, GetSystemMetricsForDpi(SM_CXSMICON, dpi))};
-    if (icons.big_icon) {
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.big_icon.get()));
+program_icon set_program_icon(HWND window, HINSTANCE instance, UINT dpi) {
+    program_icon icon{load_icon(instance, GetSystemMetricsForDpi(SM_CXICON, dpi)),
+                      load_icon(instance, GetSystemMetricsForDpi(SM_CXSMICON, dpi))};
+    if (icon.big_icon) {
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.big_icon.get()));
     }
-    if (icons.small_icon) {
+    if (icon.small_icon) {
         SendMessageW(window, WM_SETICON, ICON_SMALL,
-                     reinterpret_cast<LPARAM>(icons.small_icon.get()));
+                     reinterpret_cast<LPARAM>(icon.small_icon.get()));
     }
-    return icons;
+    return icon;
 }
 
 } // namespace exe_packer::win32

@@ -1,4 +1,4 @@
-#include "platform/report_font.h"
+#include "boxes/report_font.h"
 
 #include "platform/device_context.h"
 #include "platform/message_font.h"

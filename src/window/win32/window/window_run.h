@@ -1,17 +1,15 @@
-// What the main window's procedure has to know of the actions it runs: a button's action (a
-// picker, or the start button's boxes) and a run of the tool.
+// A run of the tool as the main window holds it: what its one message loop waits for beside
+// the messages. The layer above the window makes one (packing_window_host.h) and hands it down.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <span>
 #include <windows.h>
 
 namespace exe_packer::win32 {
 
-// A run of the tool, waited for in the window's one message loop. Made by the start button's
-// action (packing_window_host.h); destroying one that still goes stops it.
+// Destroying one that still goes stops it.
 class window_run {
 public:
     virtual ~window_run() = default;
@@ -30,15 +28,6 @@ protected:
     window_run& operator=(const window_run&) = default;
     window_run(window_run&&) = default;
     window_run& operator=(window_run&&) = default;
-};
-
-struct action_state {
-    // A button's action is running: the window is not destroyed under its feet.
-    bool in_action = false;
-    // The window was asked to close meanwhile: it closes once the action is over.
-    bool close_requested = false;
-    // The run of the tool, while there is one: the window is busy (busy_window.h).
-    std::unique_ptr<window_run> run;
 };
 
 } // namespace exe_packer::win32

@@ -1,6 +1,7 @@
-// The status line under the start button: empty at rest; during a run 正在打包…, the time since
-// the press and the line the tool wrote last. Its window text is the whole line, which is what
-// a screen reader reads; the control elides what it draws to its width.
+// Reports a run on the status line under the start button, which is empty at rest: during the
+// run 正在打包…, the time since the press and the line the tool wrote last. The control's window
+// text is the whole line, which is what a screen reader reads; it elides what it draws to its
+// width.
 #pragma once
 
 #include "packaging/latest_line.h"
@@ -13,17 +14,17 @@
 
 namespace exe_packer::win32 {
 
-class status_line {
+class status_reporter {
 public:
     using clock = std::chrono::steady_clock;
 
     // line: the main window's status control; pressed: when the start button was pressed.
-    status_line(HWND line, clock::time_point pressed);
+    status_reporter(HWND line, clock::time_point pressed);
 
     // The run has begun: the line shows the time so far.
     void start();
     // More of the tool's standard error.
-    void take(std::string_view bytes) { latest_.append(bytes); }
+    void standard_error_read(std::string_view bytes) { latest_.append(bytes); }
     // How long until the line is due to change: the clock's next second, or the end of the
     // pause between two changes of the tool's line; INFINITE before start().
     [[nodiscard]] DWORD due_in_ms() const;

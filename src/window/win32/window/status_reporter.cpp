@@ -1,4 +1,4 @@
-#include "window/status_line.h"
+#include "window/status_reporter.h"
 
 #include "packaging/status_text.h"
 #include "platform/code_page_decoding.h"
@@ -28,14 +28,15 @@ DWORD wait_ms(std::chrono::steady_clock::duration until) {
 
 } // namespace
 
-status_line::status_line(HWND line, clock::time_point pressed) : line_(line), pressed_(pressed) {}
+status_reporter::status_reporter(HWND line, clock::time_point pressed)
+    : line_(line), pressed_(pressed) {}
 
-void status_line::start() {
+void status_reporter::start() {
     started_ = true;
     show(clock::now());
 }
 
-DWORD status_line::due_in_ms() const {
+DWORD status_reporter::due_in_ms() const {
     if (!started_) {
         return INFINITE;
     }
@@ -47,7 +48,7 @@ DWORD status_line::due_in_ms() const {
     return wait_ms(until);
 }
 
-void status_line::refresh() {
+void status_reporter::refresh() {
     if (!started_) {
         return;
     }
@@ -60,18 +61,18 @@ void status_line::refresh() {
     }
 }
 
-void status_line::clear() noexcept {
+void status_reporter::clear() noexcept {
     started_ = false;
     shown_.clear();
     SetWindowTextW(line_, L"");
     UpdateWindow(line_);
 }
 
-std::chrono::seconds status_line::elapsed(clock::time_point now) const {
+std::chrono::seconds status_reporter::elapsed(clock::time_point now) const {
     return std::chrono::floor<std::chrono::seconds>(now - pressed_);
 }
 
-void status_line::show(clock::time_point now) {
+void status_reporter::show(clock::time_point now) {
     shown_elapsed_ = elapsed(now);
     shown_version_ = latest_.version();
     shown_at_ = now;

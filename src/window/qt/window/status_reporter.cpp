@@ -1,4 +1,4 @@
-#include "window/run_status.h"
+#include "window/status_reporter.h"
 
 #include "platform/locale_decoding.h"
 #include "window/status_line.h"
@@ -18,7 +18,7 @@ milliseconds until_next_second(milliseconds since_start) {
 
 } // namespace
 
-run_status::run_status(status_line& line) : line_(line), codeset_(locale_codeset()) {
+status_reporter::status_reporter(status_line& line) : line_(line), codeset_(locale_codeset()) {
     started_.start();
     clock_.setSingleShot(true);
     clock_.setTimerType(Qt::PreciseTimer);
@@ -30,15 +30,15 @@ run_status::run_status(status_line& line) : line_(line), codeset_(locale_codeset
     clock_.start(until_next_second(since_start()));
 }
 
-run_status::~run_status() {
+status_reporter::~status_reporter() {
     line_.clear();
 }
 
-milliseconds run_status::since_start() const {
+milliseconds status_reporter::since_start() const {
     return milliseconds(started_.elapsed());
 }
 
-void run_status::standard_error_read(std::string_view bytes) {
+void status_reporter::standard_error_read(std::string_view bytes) {
     latest_.append(bytes);
     if (latest_.version() == shown_version_ || pending_.isActive()) {
         return;
@@ -51,12 +51,12 @@ void run_status::standard_error_read(std::string_view bytes) {
     }
 }
 
-void run_status::tick() {
+void status_reporter::tick() {
     redraw();
     clock_.start(until_next_second(since_start()));
 }
 
-void run_status::redraw() {
+void status_reporter::redraw() {
     pending_.stop();
     last_redraw_ = since_start();
     shown_version_ = latest_.version();

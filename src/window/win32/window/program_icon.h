@@ -8,8 +8,9 @@
 
 namespace exe_packer::win32 {
 
-// The big and the small icon a window shows; they must outlive their use by the window.
-struct window_icons {
+// The program's icon at the big and the small size a window shows; they must outlive their use
+// by the window.
+struct program_icon {
     unique_icon big_icon;
     unique_icon small_icon;
 };
@@ -17,6 +18,6 @@ struct window_icons {
 // Loads the icon resource of instance at the big and small icon sizes for dpi and sets them on
 // window (WM_SETICON). A module without the resource (a test program) leaves the window's
 // icons as they were and returns empty icons.
-window_icons set_window_icons(HWND window, HINSTANCE instance, UINT dpi);
+program_icon set_program_icon(HWND window, HINSTANCE instance, UINT dpi);
 
 } // namespace exe_packer::win32

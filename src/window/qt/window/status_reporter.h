@@ -1,7 +1,7 @@
 // Drives the status line while the tool runs: the clock once a second, the tool's latest line
 // as standard error arrives, at most ten redraws a second whatever the tool writes. Only the
 // current line is kept (packaging/latest_line.h). The line is empty again as soon as the
-// run_status goes, whether the run ended or failed: before any box is shown.
+// status_reporter goes, whether the run ended or failed: before any box is shown.
 #pragma once
 
 #include "packaging/latest_line.h"
@@ -17,15 +17,15 @@ namespace exe_packer::qt {
 
 class status_line;
 
-class run_status {
+class status_reporter {
 public:
     // The run starts now: 0:00 is shown at once.
-    explicit run_status(status_line& line);
-    run_status(const run_status&) = delete;
-    run_status& operator=(const run_status&) = delete;
-    run_status(run_status&&) = delete;
-    run_status& operator=(run_status&&) = delete;
-    ~run_status();
+    explicit status_reporter(status_line& line);
+    status_reporter(const status_reporter&) = delete;
+    status_reporter& operator=(const status_reporter&) = delete;
+    status_reporter(status_reporter&&) = delete;
+    status_reporter& operator=(status_reporter&&) = delete;
+    ~status_reporter();
 
     // The next bytes the tool wrote to standard error.
     void standard_error_read(std::string_view bytes);
