@@ -1,5 +1,6 @@
 #include "start_packing.h"
 
+#include "blank_field.h"
 #include "command.h"
 #include "missing_imports.h"
 #include "outcome.h"
@@ -64,10 +65,8 @@ judged_run judge_run(packing_host& host, const std::vector<std::string>& cmd,
         const applying_warnings warnings = warnings_of(result, py_file);
         reused = warnings.from_reused_analysis;
         // A file that cannot be read says nothing.
-        if (const auto text = read_warnings_file(warnings.path)) {
-            missing.modules =
-                missing_top_level_imports(*text, absolute_path(py_file), native_path_style);
-        }
+        missing.modules = missing_top_level_imports_in_file(
+            warnings.path, absolute_path(py_file), native_path_style);
     }
     return {judge_outcome(result, missing), reused && !missing.modules.empty()};
 }
@@ -88,11 +87,11 @@ void start_packing(packing_host& host) {
     const packing_fields fields = host.read_fields();
     const std::string& py_file = fields.py_file;
     const std::string& output_dir = fields.output_dir;
-    if (py_file.empty()) {
+    if (is_blank_field(py_file)) {
         show(host, make_box(box_kind::warning, text::warning_title, text::missing_py_file));
         return;
     }
-    if (output_dir.empty()) {
+    if (is_blank_field(output_dir)) {
         show(host, make_box(box_kind::warning, text::warning_title, text::missing_output_dir));
         return;
     }
