@@ -303,8 +303,8 @@ const std::vector<field_case>& field_cases() {
                         {"   ", "图标.ico", "/tmp/输出"},
                         {},
                         warning("请选择一个 .py 文件。")});
-        rows.push_back({"a script of tabs and ideographic spaces is none",
-                        {"\t\u3000 \u3000", "", "out"},
+        rows.push_back({"a script of ideographic and no-break spaces is none",
+                        {"\u3000 \u00A0\u3000", "", "out"},
                         {},
                         warning("请选择一个 .py 文件。")});
         rows.push_back({"an output directory of only spaces is none",
