@@ -47,8 +47,7 @@ bool latest_line::extend_open(std::string_view piece) {
 
 bool latest_line::finish_open(std::string_view piece) {
     extend_open(piece);
-    const bool shown =
-        has_visible_text(open_, open_was_cut_ ? text_end::open : text_end::complete);
+    const bool shown = has_visible_text(open_, open_was_cut_ ? text_end::open : text_end::complete);
     if (shown) {
         finished_.swap(open_);
         finished_was_cut_ = open_was_cut_;

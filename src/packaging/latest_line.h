@@ -43,7 +43,7 @@ private:
 
     std::string finished_; // the last finished line that shows anything
     std::string open_;     // the line being written, after the last line end or carriage return
-    bool open_is_blank_ = true; // open_ shows nothing (yet)
+    bool open_is_blank_ = true;     // open_ shows nothing (yet)
     bool open_was_cut_ = false;     // open_ is the start of a longer line
     bool finished_was_cut_ = false; // and finished_ likewise
     std::uint64_t version_ = 0;

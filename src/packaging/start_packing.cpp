@@ -65,8 +65,8 @@ judged_run judge_run(packing_host& host, const std::vector<std::string>& cmd,
         const applying_warnings warnings = warnings_of(result, py_file);
         reused = warnings.from_reused_analysis;
         // A file that cannot be read says nothing.
-        missing.modules = missing_top_level_imports_in_file(
-            warnings.path, absolute_path(py_file), native_path_style);
+        missing.modules = missing_top_level_imports_in_file(warnings.path, absolute_path(py_file),
+                                                            native_path_style);
     }
     return {judge_outcome(result, missing), reused && !missing.modules.empty()};
 }

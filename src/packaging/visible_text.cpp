@@ -35,12 +35,11 @@ constexpr bool acts(char32_t code_point) {
 // Whitespace and the default-ignorable characters, which take no room of their own; and the
 // blank of the Braille patterns and the Hangul fillers, which draw nothing.
 constexpr std::array<std::pair<char32_t, char32_t>, 24> blank_ranges{{
-    {0x0009, 0x000D},   {0x0020, 0x0020},   {0x0085, 0x0085},   {0x00A0, 0x00A0},
-    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
-    {0x1680, 0x1680},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x2000, 0x200F},
-    {0x2028, 0x202F},   {0x205F, 0x206F},   {0x2800, 0x2800},   {0x3000, 0x3000},
-    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},
-    {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    {0x0009, 0x000D}, {0x0020, 0x0020},   {0x0085, 0x0085},   {0x00A0, 0x00A0},   {0x00AD, 0x00AD},
+    {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},   {0x1680, 0x1680},   {0x17B4, 0x17B5},
+    {0x180B, 0x180F}, {0x2000, 0x200F},   {0x2028, 0x202F},   {0x205F, 0x206F},   {0x2800, 0x2800},
+    {0x3000, 0x3000}, {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},
+    {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 }};
 
 bool is_blank(char32_t code_point) {
@@ -88,7 +87,7 @@ sequence read_string(std::string_view bytes, std::size_t at) {
                 return {sequence_state::unfinished};
             }
             return bytes[at + 1] == '\\' ? sequence{sequence_state::whole, at + 2}
-                                          : sequence{sequence_state::broken};
+                                         : sequence{sequence_state::broken};
         }
         if (c == '\r' || c == '\n') {
             return {sequence_state::broken};
@@ -131,7 +130,7 @@ sequence read_escape(std::string_view bytes, std::size_t at) {
 template <class Sink> void read_pieces(std::string_view bytes, text_end end, Sink& sink) {
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::size_t run_end = static_cast<std::size_t>(
+        const auto run_end = static_cast<std::size_t>(
             std::find_if_not(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(),
                              is_plain) -
             bytes.begin());
@@ -184,15 +183,15 @@ template <class Sink> void read_pieces(std::string_view bytes, text_end end, Sin
 struct appending_sink {
     std::string& shown;
 
-    bool text(std::string_view piece) const {
+    [[nodiscard]] bool text(std::string_view piece) const {
         shown.append(piece);
         return true;
     }
-    bool stand_in() const {
+    [[nodiscard]] bool stand_in() const {
         shown.append(replacement_character);
         return true;
     }
-    bool undecodable() const { return stand_in(); }
+    [[nodiscard]] bool undecodable() const { return stand_in(); }
 };
 
 // Stops at the first piece that shows something.

@@ -30,8 +30,7 @@ bool read_warnings_lines(std::string_view path, std::string_view wanted_start,
 
 // The modules missing_top_level_imports finds in the file at path; none when it cannot be read
 // whole.
-std::vector<std::string> missing_top_level_imports_in_file(std::string_view path,
-                                                           std::string_view script,
-                                                           path_style style);
+std::vector<std::string>
+missing_top_level_imports_in_file(std::string_view path, std::string_view script, path_style style);
 
 } // namespace exe_packer

@@ -70,12 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
     FUZZ_CHECK(lines == expected);
 
     std::vector<std::string> entries;
-    FUZZ_CHECK(exe_packer::read_warnings_lines(path, exe_packer::missing_module_entry_start,
-                                               [&](std::string_view line) {
-                                                   FUZZ_CHECK(line.starts_with(
-                                                       exe_packer::missing_module_entry_start));
-                                                   entries.emplace_back(line);
-                                               }));
+    FUZZ_CHECK(exe_packer::read_warnings_lines(
+        path, exe_packer::missing_module_entry_start, [&](std::string_view line) {
+            FUZZ_CHECK(line.starts_with(exe_packer::missing_module_entry_start));
+            entries.emplace_back(line);
+        }));
     std::vector<std::string> expected_entries;
     for (const std::string& line : expected) {
         if (line.starts_with(exe_packer::missing_module_entry_start)) {

@@ -17,7 +17,7 @@ TEST(is_blank_field, only_for_nothing_but_whitespace) {
         {" ", true},
         {"   ", true},
         {"\t \r\n", true},
-        {"\xE3\x80\x80", true},                 // the ideographic space of a Chinese keyboard
+        {"\xE3\x80\x80", true},                     // the ideographic space of a Chinese keyboard
         {"\xC2\xA0\xE2\x80\x83\xE2\x80\xAF", true}, // no-break, em and narrow no-break spaces
         {"a", false},
         {" a.py", false},

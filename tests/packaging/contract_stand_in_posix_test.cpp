@@ -166,16 +166,15 @@ class stand_in_row : public ::testing::TestWithParam<tool_case> {};
 TEST_P(stand_in_row, ends_in_the_rows_box) {
     const tool_case& row = GetParam();
     const core_testing::scratch_directory scratch;
-    const contract::stand_in_files files = contract::stand_in_files_in(scratch.path().string() + "/");
+    const contract::stand_in_files files =
+        contract::stand_in_files_in(scratch.path().string() + "/");
     for (const contract::file_to_write& input : contract::stand_in_inputs(row.tool, files)) {
         std::ofstream(input.path, std::ios::binary) << input.bytes;
     }
 
     core_testing::scripted_host host;
     host.fields = contract::tool_case_fields();
-    host.run = [&](const std::vector<std::string>& cmd) {
-        return run_stand_in(row, files, cmd);
-    };
+    host.run = [&](const std::vector<std::string>& cmd) { return run_stand_in(row, files, cmd); };
     start_packing(host);
     EXPECT_EQ(host.runs.size(), 1U);
     EXPECT_TRUE(host.opened.empty());

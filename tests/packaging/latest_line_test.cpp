@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"c1_controls_as_stand_ins", {"x\xC2\x85y\xC2\xA0z\n"}, "x" + fffd + "y\xC2\xA0z"},
         line_case{"colours_removed", {"\x1b[1;31mERROR\x1b[0m: no module\n"}, "ERROR: no module"},
         line_case{"a_title_sequence_removed",
-                  {"\x1b]0;pyinstaller\x07" "Building \x1b]2;\xE6\x89\x93\x1b\\EXE\n"},
+                  {"\x1b]0;pyinstaller\x07"
+                   "Building \x1b]2;\xE6\x89\x93\x1b\\EXE\n"},
                   "Building EXE"},
         line_case{"bidirectional_controls_as_stand_ins",
                   {"a.py\xE2\x80\xAEyp.exe \xE2\x81\xA6x\xE2\x81\xA9\n"},
@@ -120,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"a_line_of_escape_sequences_keeps_the_last",
                   {"Building EXE\n", "\x1b[0m\x1b[K\x1b]0;t\x07\n\x1b[2K\r"},
                   "Building EXE"},
-        line_case{"a_line_of_controls_keeps_the_last", {"Building EXE\n\x07\x1b\x7f\n"}, "Building EXE"},
+        line_case{
+            "a_line_of_controls_keeps_the_last", {"Building EXE\n\x07\x1b\x7f\n"}, "Building EXE"},
         line_case{"an_escape_sequence_cut_by_the_read_waits", {"Building\x1b[3"}, "Building"},
         line_case{"and_is_removed_once_complete", {"Building\x1b[3", "1m EXE"}, "Building EXE"},
         line_case{"a_title_cut_by_the_read_waits", {"ok\n\x1b]0;\xE6\x89"}, "ok"},
-        line_case{"an_unfinished_sequence_in_a_finished_line_shows",
-                  {"a\x1b[3\n"},
-                  "a" + fffd + "[3"},
+        line_case{
+            "an_unfinished_sequence_in_a_finished_line_shows", {"a\x1b[3\n"}, "a" + fffd + "[3"},
         line_case{"a_system_encoding_line_with_colours", {"\x1b[32m\xC4\xE3\x1b[0m\n"}, "你"},
         line_case{"invalid_bytes_as_fffd",
                   {"a\xFF"

@@ -262,8 +262,7 @@ TEST(read_warnings_lines, ends_lines_as_the_tool_may_write_them) {
     const core_testing::scratch_directory scratch;
     const std::filesystem::path file = scratch.path() / "warn.txt";
     EXPECT_EQ(lines_read(file, "a\nb\r\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(lines_read(file, "a\r\r\n\n\rb\r"),
-              (std::vector<std::string>{"a", "", "", "", "b"}));
+    EXPECT_EQ(lines_read(file, "a\r\r\n\n\rb\r"), (std::vector<std::string>{"a", "", "", "", "b"}));
     EXPECT_EQ(lines_read(file, ""), std::vector<std::string>{});
     const std::string to_the_block_end(warnings_read_bytes - 1, 'x');
     EXPECT_EQ(lines_read(file, to_the_block_end + "\r\ny\n"),

@@ -12,7 +12,6 @@
 namespace exe_packer {
 namespace {
 
-
 const std::string fffd = "\xEF\xBF\xBD";
 
 struct decoding_case {

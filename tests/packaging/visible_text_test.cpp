@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(cases, newlines,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(visible_text, repairs_normalises_and_never_ends_at_a_nul) {
-    EXPECT_EQ(visible_text(std::string("a\0b\r\n\xFFz\r", 8)),
-              "a" + fffd + "b\n" + fffd + "z\n");
+    EXPECT_EQ(visible_text(std::string("a\0b\r\n\xFFz\r", 8)), "a" + fffd + "b\n" + fffd + "z\n");
     EXPECT_EQ(visible_text("打包\r\n"), "打包\n");
 }
 
@@ -93,29 +92,46 @@ INSTANTIATE_TEST_SUITE_P(
         visible_case{"colours", "\x1b[1;31mERROR\x1b[0m: x\x1b[m", "ERROR: x"},
         visible_case{"private_parameters_and_intermediates", "a\x1b[?25lb\x1b[1 qc", "abc"},
         visible_case{"cursor_moves_that_would_overwrite", "safe\x1b[4D\x1b[2Kevil", "safeevil"},
-        visible_case{"a_title_ended_by_bel", "\x1b]0;\xE6\x89\x93\xE5\x8C\x85\x07" "done", "done"},
+        visible_case{"a_title_ended_by_bel",
+                     "\x1b]0;\xE6\x89\x93\xE5\x8C\x85\x07"
+                     "done",
+                     "done"},
         visible_case{"a_hyperlink_ended_by_st",
-                     "\x1b]8;;http://example.invalid/\x1b\\click\x1b]8;;\x1b\\ here",
-                     "click here"},
-        visible_case{"a_string_ended_by_c1_st", "a\x1bPq#0\xC2\x9C" "b", "ab"},
-        visible_case{"other_string_sequences", "a\x1b_apc\x1b\\b\x1b^pm\x07" "c\x1bXsos\x07" "d", "abcd"},
-        visible_case{"short_sequences", "a\x1b(Bb\x1b" "7c\x1b" "8d\x1b" "ce\x1b=f", "abcdef"},
+                     "\x1b]8;;http://example.invalid/\x1b\\click\x1b]8;;\x1b\\ here", "click here"},
+        visible_case{"a_string_ended_by_c1_st",
+                     "a\x1bPq#0\xC2\x9C"
+                     "b",
+                     "ab"},
+        visible_case{"other_string_sequences",
+                     "a\x1b_apc\x1b\\b\x1b^pm\x07"
+                     "c\x1bXsos\x07"
+                     "d",
+                     "abcd"},
+        visible_case{"short_sequences",
+                     "a\x1b(Bb\x1b"
+                     "7c\x1b"
+                     "8d\x1b"
+                     "ce\x1b=f",
+                     "abcdef"},
         // What begins no whole sequence shows: its ESC as U+FFFD, the rest as written.
         visible_case{"a_lone_escape", "a\x1b", "a" + fffd},
         visible_case{"an_escape_before_a_line_end", "a\x1b\nb", "a" + fffd + "\nb"},
         visible_case{"a_csi_broken_by_a_character", "a\x1b[31\xE4\xB8\xAD", "a" + fffd + "[31中"},
         visible_case{"a_csi_unfinished_at_the_end", "a\x1b[31", "a" + fffd + "[31"},
         visible_case{"a_title_never_ended", "a\x1b]0;title", "a" + fffd + "]0;title"},
-        visible_case{"a_title_does_not_span_lines", "\x1b]0;t\nrest\x07", fffd + "]0;t\nrest" + fffd},
+        visible_case{"a_title_does_not_span_lines", "\x1b]0;t\nrest\x07",
+                     fffd + "]0;t\nrest" + fffd},
         visible_case{"a_title_broken_by_an_escape", "\x1b]0;t\x1b[1mx", fffd + "]0;tx"},
-        visible_case{"many_unended_titles_in_a_line",
-                     "\x1b]a\x1b]b\x1b]c\n",
+        visible_case{"many_unended_titles_in_a_line", "\x1b]a\x1b]b\x1b]c\n",
                      fffd + "]a" + fffd + "]b" + fffd + "]c\n"},
-        visible_case{"c0_controls_and_del",
-                     std::string("\a\b\v\f\x0E\x1F\x7F\0", 8),
+        visible_case{"c0_controls_and_del", std::string("\a\b\v\f\x0E\x1F\x7F\0", 8),
                      fffd + fffd + fffd + fffd + fffd + fffd + fffd + fffd},
         visible_case{"tabs_and_line_ends_kept", "a\tb\r\nc\rd\n", "a\tb\nc\nd\n"},
-        visible_case{"c1_controls", "a\xC2\x80\xC2\x9B" "31m\xC2\x9D" "0;t\xC2\x9F" "b",
+        visible_case{"c1_controls",
+                     "a\xC2\x80\xC2\x9B"
+                     "31m\xC2\x9D"
+                     "0;t\xC2\x9F"
+                     "b",
                      "a" + fffd + fffd + "31m" + fffd + "0;t" + fffd + "b"},
         visible_case{"the_right_to_left_override", "photo\xE2\x80\xAEgnp.exe",
                      "photo" + fffd + "gnp.exe"},
@@ -129,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xC2\xA0\xC2\xA1 <b>&amp;</b> \xE6\x89\x93\xE5\x8C\x85",
                      "\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"
                      "\xC2\xA0\xC2\xA1 <b>&amp;</b> 打包"},
-        visible_case{"bytes_that_are_no_utf8", "a\xFF\xE4\xB8" "b", "a" + fffd + fffd + "b"}),
+        visible_case{"bytes_that_are_no_utf8",
+                     "a\xFF\xE4\xB8"
+                     "b",
+                     "a" + fffd + fffd + "b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Of the start of a line still being written, what may yet be completed waits: a sequence or a
@@ -163,14 +182,14 @@ TEST(has_visible_text, is_false_for_what_shows_nothing) {
         {std::string("\a\0\x7F\x1b", 4), false},
         {"\xE2\x80\x8B\xE2\x80\x8C\xE2\x80\x8D\xE2\x81\xA0\xEF\xBB\xBF", false}, // zero-width
         {"\xE3\x80\x80\xC2\xA0\xE2\x80\x83\xC2\xAD", false}, // spaces, a soft hyphen
-        {"\xEF\xB8\x8F\xE2\xA0\x80\xE3\x85\xA4", false},      // a selector, blanks that draw nothing
-        {"\xE2\x80\xAE\xE2\x81\xA6\xC2\x85", false},           // controls shown as stand-ins
+        {"\xEF\xB8\x8F\xE2\xA0\x80\xE3\x85\xA4", false},     // a selector, blanks that draw nothing
+        {"\xE2\x80\xAE\xE2\x81\xA6\xC2\x85", false},         // controls shown as stand-ins
         {"x", true},
         {"\x1b[1mx\x1b[0m", true},
         {"\xE2\x80\x8B\xE6\x89\x93", true},
-        {"\xFF", true},              // another encoding's byte
-        {"\x1b[31", true},           // a finished line shows "[31"
-        {"\xE4\xB8", true},         // and U+FFFD for a character cut short
+        {"\xFF", true},     // another encoding's byte
+        {"\x1b[31", true},  // a finished line shows "[31"
+        {"\xE4\xB8", true}, // and U+FFFD for a character cut short
     };
     for (const auto& [bytes, shows] : cases) {
         EXPECT_EQ(has_visible_text(bytes), shows) << ::testing::PrintToString(bytes);

@@ -92,7 +92,8 @@ const std::string traceback = "Traceback (most recent call last):\n  building...
 // The warning that the new program fails at its start, for the tool cases' script.
 box warned_of(const std::string& modules_shown) {
     return {box_kind::warning, "警告",
-            "打包成功，但生成的程序启动时会出错：\n找不到 hello 世界.py 导入的模块：" + modules_shown,
+            "打包成功，但生成的程序启动时会出错：\n找不到 hello 世界.py 导入的模块：" +
+                modules_shown,
             box_buttons::ok_and_open_folder};
 }
 
@@ -134,11 +135,11 @@ void add_unseen_cases(std::vector<tool_case>& cases) {
                                    "\u2067x\u2069 \u202Aembedded\u202C\n"),
                      failure("ERROR: cannot open photo\uFFFDgnp.exe\nisolate \uFFFDx\uFFFD "
                              "\uFFFDembedded\uFFFD\n")});
-    cases.push_back({"module names that would reorder or colour the warning box",
-                     writing_warnings(warnings_header + entry_of("evil\u202Eyxz") + "\n" +
-                                      entry_of("\x1b[31mred\x1b[0m") + "\n" +
-                                      entry_of("bell\x07") + "\n"),
-                     warned_of("evil\uFFFDyxz、red、bell\uFFFD")});
+    cases.push_back(
+        {"module names that would reorder or colour the warning box",
+         writing_warnings(warnings_header + entry_of("evil\u202Eyxz") + "\n" +
+                          entry_of("\x1b[31mred\x1b[0m") + "\n" + entry_of("bell\x07") + "\n"),
+         warned_of("evil\uFFFDyxz、red、bell\uFFFD")});
 }
 
 // The warnings file as the tool may write it: of any size, with any line ends, named with
@@ -167,21 +168,23 @@ void add_warnings_cases(std::vector<tool_case>& cases) {
     std::string many;
     std::string many_shown;
     for (int module = 1; module <= 3000; ++module) {
-        const std::string name = "m" + std::to_string(module);
+        const std::string name = std::string("m").append(std::to_string(module));
         many += entry_of(name) + "\n";
+        if (module > 1 && module <= 10) {
+            many_shown += "、";
+        }
         if (module <= 10) {
-            many_shown += (module > 1 ? "、" : "") + name;
+            many_shown += name;
         }
     }
-    cases.push_back({"3000 missing modules", writing_warnings(many),
-                     warned_of(many_shown + " 等 3000 个")});
+    cases.push_back(
+        {"3000 missing modules", writing_warnings(many), warned_of(many_shown + " 等 3000 个")});
     cases.push_back({"NUL bytes in the warnings file",
                      writing_warnings(std::string("\0\0\n\0", 4) + "\n" + entry + "\n"), warned});
     tool_behaviour named_twice = writing_warnings(warnings_header + entry + "\n");
     named_twice.standard_error = "INFO: Warnings written to /nowhere/warn-old.txt\n";
     cases.push_back({"two lines name a warnings file: the last one counts", named_twice, warned});
-    cases.push_back(
-        {"a warnings file that is a directory", naming_as_warnings("."), success()});
+    cases.push_back({"a warnings file that is a directory", naming_as_warnings("."), success()});
     cases.push_back(
         {"a warnings file that is a device", naming_as_warnings("/dev/zero"), success()});
 }
@@ -311,9 +314,8 @@ const std::vector<field_case>& field_cases() {
                         {"a.py", "图标.ico", "  "},
                         {},
                         warning("请选择导出目录。")});
-        rows.push_back({"an icon of only spaces is none",
-                        {"a.py", "   ", "out"},
-                        arguments("out", "a.py")});
+        rows.push_back(
+            {"an icon of only spaces is none", {"a.py", "   ", "out"}, arguments("out", "a.py")});
         rows.push_back({"spaces around a name are kept",
                         {" 脚本.py ", "", "out "},
                         arguments("out ", " 脚本.py ")});

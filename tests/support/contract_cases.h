@@ -97,14 +97,25 @@ const packing_fields& tool_case_fields();
 
 // Every variable the stand-in tool reads (tests/support/stand_in_tool.cpp), so that a test can
 // clear them all before it sets a row's.
-inline constexpr std::array<std::string_view, 19> stand_in_variables{
-    "STAND_IN_RECORD",        "STAND_IN_STDERR",       "STAND_IN_STDERR_REPEAT",
-    "STAND_IN_STDOUT_BYTES",  "STAND_IN_CLOSE_STDERR", "STAND_IN_SLEEP_MS",
-    "STAND_IN_WAIT_FOR",      "STAND_IN_CRASH",        "STAND_IN_EXIT",
-    "STAND_IN_GRANDCHILD",    "STAND_IN_PID_FILE",     "STAND_IN_STEPS",
-    "STAND_IN_WARNINGS",      "STAND_IN_WARNINGS_TO",  "STAND_IN_KEPT_WARNINGS",
-    "STAND_IN_CLEAN_WAIT_FOR", "STAND_IN_WARNINGS_AFTER_PATH", "STAND_IN_WARNINGS_FILLER",
-    "STAND_IN_WARNINGS_NAMED"};
+inline constexpr std::array<std::string_view, 19> stand_in_variables{"STAND_IN_RECORD",
+                                                                     "STAND_IN_STDERR",
+                                                                     "STAND_IN_STDERR_REPEAT",
+                                                                     "STAND_IN_STDOUT_BYTES",
+                                                                     "STAND_IN_CLOSE_STDERR",
+                                                                     "STAND_IN_SLEEP_MS",
+                                                                     "STAND_IN_WAIT_FOR",
+                                                                     "STAND_IN_CRASH",
+                                                                     "STAND_IN_EXIT",
+                                                                     "STAND_IN_GRANDCHILD",
+                                                                     "STAND_IN_PID_FILE",
+                                                                     "STAND_IN_STEPS",
+                                                                     "STAND_IN_WARNINGS",
+                                                                     "STAND_IN_WARNINGS_TO",
+                                                                     "STAND_IN_KEPT_WARNINGS",
+                                                                     "STAND_IN_CLEAN_WAIT_FOR",
+                                                                     "STAND_IN_WARNINGS_AFTER_PATH",
+                                                                     "STAND_IN_WARNINGS_FILLER",
+                                                                     "STAND_IN_WARNINGS_NAMED"};
 
 struct environment_setting {
     std::string name;
@@ -130,8 +141,7 @@ struct file_to_write {
     std::string path;
     std::string bytes;
 };
-std::vector<file_to_write> stand_in_inputs(const tool_behaviour& tool,
-                                           const stand_in_files& files);
+std::vector<file_to_write> stand_in_inputs(const tool_behaviour& tool, const stand_in_files& files);
 
 // The stand-in's settings that make it behave as tool says, once the inputs are written.
 std::vector<environment_setting> stand_in_settings(const tool_behaviour& tool,

@@ -261,7 +261,8 @@ std::string script_argument(const std::vector<std::string>& arguments);
 // The warnings file's bytes with the script's absolute path put in, as the real tool writes it.
 std::string warnings_for(const std::vector<std::string>& arguments, std::string bytes) {
     constexpr std::string_view placeholder = "{script}";
-    const std::string script = utf8_of(std::filesystem::absolute(path_of(script_argument(arguments))));
+    const std::string script =
+        utf8_of(std::filesystem::absolute(path_of(script_argument(arguments))));
     for (std::size_t at = bytes.find(placeholder); at != std::string::npos;
          at = bytes.find(placeholder, at + script.size())) {
         bytes.replace(at, placeholder.size(), script);

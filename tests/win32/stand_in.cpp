@@ -79,8 +79,7 @@ void stand_in::behave_as(const contract::tool_behaviour& tool) const {
     for (const contract::file_to_write& input : contract::stand_in_inputs(tool, files)) {
         write_file(to_utf16(input.path), input.bytes);
     }
-    for (const contract::environment_setting& setting :
-         contract::stand_in_settings(tool, files)) {
+    for (const contract::environment_setting& setting : contract::stand_in_settings(tool, files)) {
         set(to_utf16(setting.name).c_str(), to_utf16(setting.value));
     }
 }

@@ -194,8 +194,8 @@ TEST_F(fault_table, each_contract_tool_case_ends_in_its_box) {
         std::vector<seen_box> boxes;
         std::wstring copied;
         press(window().start_packing_button, {[&](HWND box) {
-                  copied = clipboard_after(
-                      [] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
+                  copied =
+                      clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
                   boxes.push_back(read_box_now(box));
                   close_box(box);
               }});
