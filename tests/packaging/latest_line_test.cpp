@@ -192,8 +192,9 @@ TEST(latest_line, does_not_depend_on_where_the_reads_end) {
 // A front end redraws when the version moves; it must move with every change of the text, and
 // should not move for bytes that cannot be shown.
 TEST(latest_line, version_moves_whenever_the_text_can_change) {
-    const std::vector<std::string> reads{"a",    "b",    "\n",   "",   "\n",       "c\r", "d",
-                                         "\xE4", "\xB8", "\xAD", "\n", long_ascii, "x",   "\n"};
+    const std::vector<std::string> reads{"a",    "b",        "\n",   "",   "\n",       "c\r", "d",
+                                         "\xE4", "\xB8",     "\xAD", "\n", "e\x1b",    "[3",  "1m",
+                                         "f",    "\xE2\x80", "\x8B", "\n", long_ascii, "x",   "\n"};
     latest_line line;
     std::string text = line.text(double_byte);
     std::uint64_t version = line.version();
