@@ -1,6 +1,7 @@
 // The Qt benchmarks: each prints rows of a Markdown table, ours beside the reference measured
 // in the same run. Usage:
-//   bench_qt startup RUNS | press RUNS | drain RUNS | long-box RUNS | real-build TOOL_DIR RUNS
+//   bench_qt startup RUNS | floor RUNS | press RUNS | drain RUNS | long-box RUNS | real-build
+//   TOOL_DIR RUNS
 //            | status LINES
 // (startup-child is the start-up benchmark's own child). Not a test: nothing here fails on a
 // slow figure.
@@ -13,7 +14,7 @@
 int main(int argc, char** argv) {
     using namespace exe_packer::bench;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s startup|press|drain|long-box|real-build|status ...\n",
+        std::fprintf(stderr, "usage: %s startup|floor|press|drain|long-box|real-build|status ...\n",
                      argv[0]);
         return 2;
     }
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
         }
         if (mode == "startup") {
             return startup(argv[0], std::stoi(argv[2]));
+        }
+        if (mode == "floor") {
+            return startup_floor(argv[0], std::stoi(argv[2]));
         }
         if (mode == "press") {
             return press_runs(argc, argv, std::stoi(argv[2]));

@@ -8,8 +8,13 @@ namespace exe_packer::bench {
 // Figures 1 and 2: start-up to the first painted frame and idle resident memory, the main
 // window against a bare window, each in a fresh process started by this program.
 int startup(const std::string& self, int runs);
-// The child side of startup(): shows one window ("main" or "minimal") and reports.
+// The child side of startup() and startup_floor(): shows one window ("main", "minimal",
+// "program", "floor" or a probe's) and reports its start-up, its memory and its peak memory.
 int startup_child(int argc, char** argv, const std::string& kind);
+// Figures 1f and 2f: the program's own start (program_start.h) against its floor, the same
+// widgets in plain Qt with nothing else, in the locale the benchmark runs in: start-up to the
+// first painted frame and peak resident memory, each in a fresh process.
+int startup_floor(const std::string& self, int runs);
 
 // Figure 3: press-to-box through the window against exec-and-wait of the same tool.
 int press_runs(int argc, char** argv, int runs);

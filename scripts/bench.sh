@@ -3,7 +3,7 @@
 # the same run, the median of repeated runs, absolute numbers beside the ratio. Not part of the
 # test run, and nothing here fails on a slow figure.
 #
-#   scripts/bench.sh                  the Qt front end (all six figures), then Win32 under Wine
+#   scripts/bench.sh                  the Qt front end (all its figures), then Win32 under Wine
 #   scripts/bench.sh --quick          fewer repetitions, no real build (a smoke run)
 #   scripts/bench.sh --qt | --win32   one front end only
 #   scripts/bench.sh --no-real-build  leave out the build with the real packaging tool
@@ -73,6 +73,10 @@ bench_qt() {
     local bench=$root_dir/build/bench/bench/bench_qt
     export QT_QPA_PLATFORM=xcb
     rows_of qt-startup on_display "$bench" startup "$startup_runs"
+    # The program's own start against the same widgets in plain Qt, in the users' locale (where
+    # Qt's translation exists) and in C.
+    rows_of qt-floor-zh on_display env LC_ALL=zh_CN.UTF-8 "$bench" floor "$startup_runs"
+    rows_of qt-floor-c on_display "$bench" floor "$startup_runs"
     rows_of qt-press on_display "$bench" press "$press_runs"
     if ((real_build)); then
         if [[ -x .venv/bin/pyinstaller ]]; then

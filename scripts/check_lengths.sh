@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Keeps the program's sources in rooms of one job: no function in src/ longer than 60 lines, as
-# lizard counts a function's length, and no file in src/ longer than 500 lines. Prints every
-# function and file over its limit and fails when there is one.
+# Keeps every function of the program's sources small enough to read at once and every file to
+# one job: no function in src/ longer than 60 lines, as lizard counts a function's length, and no
+# file in src/ longer than 500 lines. Prints every function and file over its limit and fails
+# when there is one.
 #
 #   scripts/check_lengths.sh         lizard from .venv (scripts/setup.sh test installs it)
 #   EXE_PACKER_LIZARD=path scripts/check_lengths.sh

@@ -1,10 +1,10 @@
-// The small interface a front end implements so that the packing flow can run inside it.
+// What the packing flow and a front end hand each other, and the small interface through which
+// take_steps (start_packing.h) shows the flow's boxes and opens the file manager.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace exe_packer {
 
@@ -48,9 +48,9 @@ using system_error_code = int; // an errno value
 // has still to install.
 enum class start_failure_cause { not_on_search_path, other };
 
-// Thrown by run_tool when the tool itself could not be started: not found on the search path,
-// not runnable, or refused by the system when it was started. what() is the platform's own
-// description, in UTF-8; the box puts the tool's name before it.
+// Thrown by a front end's child run when the tool itself could not be started: not found on the
+// search path, not runnable, or refused by the system when it was started. what() is the platform's
+// own description, in UTF-8; the box puts the tool's name before it.
 class tool_start_failure : public std::runtime_error {
 public:
     // code: the system's error code, 0 when the failure came without one.
@@ -66,14 +66,6 @@ private:
     start_failure_cause cause_;
 };
 
-// Thrown by run_tool when the run was given up because the main window is being closed: the
-// tool and everything it started have been ended, and the program is about to end, so no box
-// follows.
-class run_abandoned : public std::runtime_error {
-public:
-    run_abandoned() : std::runtime_error("the run was given up: the window is closing") {}
-};
-
 // Thrown by open_in_file_manager when nothing on the system can open a folder: no file manager
 // answers and the desktop's own opener fails too. what() is the system's description.
 class no_file_manager : public std::runtime_error {
@@ -84,15 +76,6 @@ public:
 class packing_host {
 public:
     virtual ~packing_host() = default;
-
-    virtual packing_fields read_fields() = 0;
-
-    // Runs cmd as a child process (cmd[0] is a bare program name to look up on the search
-    // path), drains both of its pipes and waits for it. Throws tool_start_failure when the
-    // tool cannot be started, run_abandoned when the window is closed during the run, and any
-    // other exception whose what() is the platform's description, in UTF-8, when something
-    // else fails.
-    virtual run_result run_tool(const std::vector<std::string>& cmd) = 0;
 
     // Shows a modal box over the main window with the given buttons and returns, once it has
     // been dismissed, the button that dismissed it.

@@ -34,4 +34,28 @@ std::string status_text(std::chrono::seconds elapsed, std::string_view latest) {
     return status;
 }
 
+std::string step_text(int step, bool with_name) {
+    std::string text(text::step_before_number);
+    text += std::to_string(step);
+    text += text::step_before_count;
+    text += std::to_string(text::step_names.size());
+    text += text::step_after_count;
+    if (with_name && step >= 1 && step <= static_cast<int>(text::step_names.size())) {
+        text += ' ';
+        text += text::step_names.at(static_cast<std::size_t>(step - 1));
+    }
+    return text;
+}
+
+std::string status_text(std::chrono::seconds elapsed, int step, std::string_view latest) {
+    if (step <= 0) {
+        return status_text(elapsed, latest);
+    }
+    std::string status = status_text(elapsed, {});
+    status += step_text(step);
+    status += "  ";
+    status += latest;
+    return status;
+}
+
 } // namespace exe_packer

@@ -1,6 +1,7 @@
 // Every text the program shows, in UTF-8. Front ends convert at their boundary and add nothing.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace exe_packer::text {
@@ -49,6 +50,16 @@ inline constexpr std::string_view no_file_manager = "没有找到能打开文件
 
 // The start of the status line while the tool runs, before the time it has run.
 inline constexpr std::string_view packing_status = "正在打包…";
+
+// The step of a build in the status line, after the clock: 第 N/4 步 and the step's name.
+inline constexpr std::string_view step_before_number = "第 ";
+inline constexpr std::string_view step_before_count = "/";
+inline constexpr std::string_view step_after_count = " 步";
+inline constexpr std::array<std::string_view, 4> step_names{"分析依赖", "收集模块", "打包文件",
+                                                            "生成程序"};
+
+// Ends a part of the status line that was shortened to fit.
+inline constexpr std::string_view ellipsis = "…";
 
 // Shown after unexpected_error_message when a failure carries no description of its own.
 inline constexpr std::string_view unknown_failure = "未知错误";

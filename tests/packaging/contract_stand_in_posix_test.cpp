@@ -8,6 +8,7 @@
 #include "packaging/text_decoding.h"
 #include "posix_test_environment.h"
 #include "scripted_host.h"
+#include "unique_fd.h"
 
 #include <algorithm>
 #include <array>
@@ -36,26 +37,7 @@ using contract::tool_case;
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-class unique_fd {
-public:
-    explicit unique_fd(int fd = -1) : fd_(fd) {}
-    ~unique_fd() { reset(); }
-    unique_fd(const unique_fd&) = delete;
-    unique_fd& operator=(const unique_fd&) = delete;
-    unique_fd(unique_fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    unique_fd& operator=(unique_fd&&) = delete;
-
-    [[nodiscard]] int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
+using exe_packer::testing::unique_fd;
 
 struct pipe_ends {
     unique_fd read;
@@ -175,7 +157,7 @@ TEST_P(stand_in_row, ends_in_the_rows_box) {
     core_testing::scripted_host host;
     host.fields = contract::tool_case_fields();
     host.run = [&](const std::vector<std::string>& cmd) { return run_stand_in(row, files, cmd); };
-    start_packing(host);
+    core_testing::press_start_button(host);
     EXPECT_EQ(host.runs.size(), 1U);
     EXPECT_TRUE(host.opened.empty());
     ASSERT_EQ(host.boxes.size(), 1U);

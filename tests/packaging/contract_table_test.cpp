@@ -71,7 +71,7 @@ class field_row : public ::testing::TestWithParam<field_case> {};
 TEST_P(field_row, gives_its_arguments_or_its_warning) {
     const field_case& row = GetParam();
     core_testing::scripted_host host = host_for(row.fields, run_result{});
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_TRUE(host.opened.empty());
     if (row.warning) {
@@ -99,7 +99,7 @@ TEST_P(tool_row, gives_its_box_on_every_platform) {
         SCOPED_TRACE(on == platform::posix ? "POSIX" : "Windows");
         core_testing::scripted_host host =
             host_for(contract::tool_case_fields(), run_result_for(row.tool, on, row.where));
-        start_packing(host);
+        core_testing::press_start_button(host);
         ASSERT_EQ(host.runs.size(), 1U);
         ASSERT_EQ(host.boxes.size(), 1U);
         EXPECT_EQ(host.boxes[0], row.expected);
@@ -145,7 +145,7 @@ TEST_P(crash_row_on_windows, keeps_the_rows_message_first) {
     told.standard_error += "wine: Unhandled page fault on read access to 0000000000000000\n";
     core_testing::scripted_host host =
         host_for(contract::tool_case_fields(), run_result_for(told, platform::windows, row.where));
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, row.expected.kind);
     EXPECT_EQ(host.boxes[0].title, row.expected.title);

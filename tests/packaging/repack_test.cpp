@@ -108,7 +108,7 @@ protected:
         case run_end::failed:
             return {true, 1, "ERROR: bad\n"};
         case run_end::window_close:
-            throw run_abandoned();
+            break; // never asked: the front end drops the flow instead
         }
         return {};
     }
@@ -133,7 +133,19 @@ TEST_P(repack,
         }
         return ended(c.redone);
     };
-    start_packing(host);
+    if (c.redone == run_end::window_close) {
+        // The window closes during the second run: the front end stops it and drops the flow,
+        // which is never told how that run ended and shows nothing.
+        packing_flow flow;
+        auto cmd = take_steps(flow, flow.start_packing(host.read_fields()), host);
+        ASSERT_TRUE(cmd.has_value());
+        host.runs.push_back(*cmd);
+        cmd = take_steps(flow, flow.run_ended(ended(c.first)), host);
+        ASSERT_TRUE(cmd.has_value()) << "no second run";
+        host.runs.push_back(*cmd);
+    } else {
+        press_start_button(host);
+    }
 
     ASSERT_EQ(host.runs.size(), c.expected_runs);
     EXPECT_EQ(host.runs[0],
@@ -145,7 +157,6 @@ TEST_P(repack,
                                             "输出", "--clean", py_file, "--icon", "图标.ico"}));
     }
     if (!c.expected_kind) {
-        EXPECT_TRUE(host.abandoned);
         EXPECT_TRUE(host.boxes.empty());
         return;
     }

@@ -1,5 +1,5 @@
-// The whole packing flow against a scripted host: which checks stop a run, what reaches the
-// tool, which single box follows, and that the fields are never written.
+// The whole packing flow, turn by turn and against a scripted host: which checks stop a run, what
+// reaches the tool, which single box follows, and that the fields are never written.
 #include "packaging/result_location.h"
 #include "packaging/start_packing.h"
 #include "packaging/utf8_path.h"
@@ -11,6 +11,7 @@
 #include "posix_test_environment.h"
 #endif
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace exe_packer {
@@ -43,7 +45,7 @@ TEST_P(required_fields, warn_and_run_nothing) {
     scripted_host host;
     host.fields = GetParam().fields;
     host.run = scripted_host::returning(run_result{});
-    start_packing(host);
+    core_testing::press_start_button(host);
     EXPECT_TRUE(host.runs.empty());
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, box_kind::warning);
@@ -72,12 +74,12 @@ TEST(start_packing, spaces_around_a_path_pass_unchanged_and_a_blank_icon_is_none
     scripted_host host;
     host.fields = {" a.py", "  ", "out  "};
     host.run = scripted_host::returning(run_result{});
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.runs.size(), 1U);
     EXPECT_EQ(host.runs[0], (std::vector<std::string>{"pyinstaller", "--onefile", "--noconsole",
                                                       "--distpath", "out  ", " a.py"}));
     host.fields = {"a.py ", " i.ico ", " out"};
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.runs.size(), 2U);
     EXPECT_EQ(host.runs[1],
               (std::vector<std::string>{"pyinstaller", "--onefile", "--noconsole", "--distpath",
@@ -88,7 +90,7 @@ TEST(start_packing, reads_the_fields_once_and_shows_exactly_one_box) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
     host.run = scripted_host::returning(run_result{true, 0, "WARNING: lib not found\r\n"});
-    start_packing(host);
+    core_testing::press_start_button(host);
     EXPECT_EQ(host.field_reads, 1);
     ASSERT_EQ(host.runs.size(), 1U);
     ASSERT_EQ(host.boxes.size(), 1U);
@@ -105,7 +107,7 @@ TEST(start_packing, failure_shows_the_whole_report) {
         report += "line " + std::to_string(line) + "\r\n";
     }
     host.run = scripted_host::returning(run_result{true, 1, report});
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, box_kind::error);
     EXPECT_EQ(host.boxes[0].title, "错误");
@@ -123,7 +125,7 @@ TEST(start_packing, a_report_with_nul_bytes_reaches_the_box_whole_and_without_th
     host.fields = {"a.py", "", "out"};
     host.run = scripted_host::returning(
         run_result{true, 1, std::string("\0before\0\0after\r\nlast\0", 21)});
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].message, "打包失败！\n\xEF\xBF\xBD"
                                      "before\xEF\xBF\xBD\xEF\xBF\xBD"
@@ -134,7 +136,7 @@ TEST(start_packing, a_tool_that_cannot_start_gives_the_error_box_naming_it) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
     host.run = scripted_host::failing_to_start("No such file or directory");
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.runs.size(), 1U);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, box_kind::error);
@@ -147,28 +149,136 @@ TEST(start_packing, other_failures_of_the_run_are_not_put_on_the_tool) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
     host.run = scripted_host::failing("The filename or extension is too long.");
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].message, "发生错误：\nThe filename or extension is too long.");
 }
 
-TEST(start_packing, a_run_given_up_for_a_closing_window_shows_no_box) {
-    scripted_host host;
-    host.fields = {"a.py", "", "out"};
-    host.run = [](const std::vector<std::string>&) -> run_result { throw run_abandoned(); };
-    EXPECT_NO_THROW(start_packing(host));
-    EXPECT_EQ(host.runs.size(), 1U);
-    EXPECT_TRUE(host.abandoned);
-    EXPECT_TRUE(host.boxes.empty());
-    EXPECT_TRUE(host.opened.empty());
+// The flow itself, turn by turn, as a front end meets it: what each thing told it answers.
+struct told_failure {
+    std::exception_ptr failure;
+};
+using told = std::variant<packing_fields, run_result, box_answer, told_failure>;
+
+struct turn {
+    told event;
+    std::optional<packing_step> answer; // none: the failure is handed back to the front end
+};
+
+struct conversation_case {
+    const char* name;
+    std::vector<turn> turns;
+};
+
+void PrintTo(const conversation_case& c, std::ostream* os) {
+    *os << c.name;
 }
+
+told_failure failure_of(const char* description) {
+    return {std::make_exception_ptr(std::runtime_error(description))};
+}
+
+packing_step answer_to(packing_flow& flow, const told& event) {
+    if (const auto* fields = std::get_if<packing_fields>(&event)) {
+        return flow.start_packing(*fields);
+    }
+    if (const auto* result = std::get_if<run_result>(&event)) {
+        return flow.run_ended(*result);
+    }
+    if (const auto* answer = std::get_if<box_answer>(&event)) {
+        return flow.box_answered(*answer);
+    }
+    return flow.failed(std::get<told_failure>(event).failure);
+}
+
+const packing_fields good_fields{"a.py", "", "out"};
+const run_tool_step good_run{
+    {"pyinstaller", "--onefile", "--noconsole", "--distpath", "out", "a.py"}};
+const show_box_step success{
+    {box_kind::information, "成功", "打包成功！", box_buttons::ok_and_open_folder}};
+
+show_box_step error_box(const char* message) {
+    return {{box_kind::error, "错误", message, box_buttons::ok}};
+}
+
+// The failure box: the tool's report under its heading, for a fixed-width font.
+show_box_step failure_box(const char* message) {
+    return {{box_kind::error, "错误", message, box_buttons::ok, box_text::tool_report}};
+}
+
+class conversation : public ::testing::TestWithParam<conversation_case> {};
+
+TEST_P(conversation, answers_each_turn_with_the_next_step) {
+    packing_flow flow;
+    const auto& turns = GetParam().turns;
+    for (std::size_t index = 0; index < turns.size(); ++index) {
+        SCOPED_TRACE("turn " + std::to_string(index));
+        if (!turns[index].answer) {
+            EXPECT_THROW(static_cast<void>(answer_to(flow, turns[index].event)),
+                         std::runtime_error);
+            continue;
+        }
+        const packing_step answer = answer_to(flow, turns[index].event);
+        EXPECT_EQ(answer.index(), turns[index].answer->index());
+        EXPECT_TRUE(answer == *turns[index].answer);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    whole, conversation,
+    ::testing::Values(
+        // A window closed during the run drops the flow there: nothing has been shown before
+        // the run, so nothing at all is.
+        conversation_case{
+            "good_run_then_ok",
+            {{good_fields, good_run}, {run_result{}, success}, {box_answer::ok, done_step{}}}},
+        conversation_case{
+            "good_run_then_the_folder",
+            {{good_fields, good_run},
+             {run_result{}, success},
+             {box_answer::open_folder, open_folder_step{result_to_show("out", "a.py")}}}},
+        conversation_case{"failed_run_offers_no_folder",
+                          {{good_fields, good_run},
+                           {run_result{true, 1, "bad\r\n"}, failure_box("打包失败！\nbad\n")},
+                           {box_answer::open_folder, done_step{}}}},
+        conversation_case{"tool_not_started",
+                          {{good_fields, good_run},
+                           {told_failure{std::make_exception_ptr(tool_start_failure("gone", 2))},
+                            error_box("发生错误：\npyinstaller: gone")},
+                           {box_answer::ok, done_step{}}}},
+        conversation_case{"outcome_box_fails_then_error_box_fails",
+                          {{good_fields, good_run},
+                           {run_result{}, success},
+                           {failure_of("box failed"), error_box("发生错误：\nbox failed")},
+                           {failure_of("again"), std::nullopt}}},
+        conversation_case{
+            "opening_fails",
+            {{good_fields, good_run},
+             {run_result{}, success},
+             {box_answer::open_folder, open_folder_step{result_to_show("out", "a.py")}},
+             {failure_of("no file manager"), error_box("发生错误：\nno file manager")},
+             {box_answer::ok, done_step{}}}},
+        conversation_case{"warning_box_fails",
+                          {{packing_fields{"", "", "out"},
+                            show_box_step{{box_kind::warning, "警告", "请选择一个 .py 文件。"}}},
+                           {failure_of("box failed"), std::nullopt}}},
+        // Each press begins afresh, whatever the last one ended in.
+        conversation_case{"two_presses",
+                          {{good_fields, good_run},
+                           {run_result{}, success},
+                           {box_answer::ok, done_step{}},
+                           {packing_fields{"a.py", "", ""},
+                            show_box_step{{box_kind::warning, "警告", "请选择导出目录。"}}},
+                           {box_answer::open_folder, done_step{}},
+                           {good_fields, good_run}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(start_packing, a_result_box_that_fails_gives_the_error_box) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
     host.run = scripted_host::returning(run_result{});
     host.failing_boxes = 1;
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].message, "发生错误：\nbox failed");
 }
@@ -178,14 +288,14 @@ TEST(start_packing, an_error_box_that_fails_too_reaches_the_caller) {
     host.fields = {"a.py", "", "out"};
     host.run = scripted_host::returning(run_result{});
     host.failing_boxes = 2;
-    EXPECT_THROW(start_packing(host), std::runtime_error);
+    EXPECT_THROW(core_testing::press_start_button(host), std::runtime_error);
 }
 
 TEST(start_packing, a_failure_without_description_still_explains_itself) {
     scripted_host host;
     host.fields = {"a.py", "", "out"};
     host.run = [](const std::vector<std::string>&) -> run_result { throw 42; };
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].message, "发生错误：\n未知错误");
 }
@@ -219,7 +329,7 @@ TEST(start_packing, a_success_offers_to_open_the_folder_and_opens_it_only_when_a
         host.fields = {"脚本/我的 程序.py", "", output_dir};
         host.run = scripted_host::returning(run_result{true, 0, "INFO: Building EXE\n"});
         host.answers = {answer};
-        start_packing(host);
+        core_testing::press_start_button(host);
         ASSERT_EQ(host.boxes.size(), 1U);
         EXPECT_EQ(host.boxes[0].kind, box_kind::information);
         EXPECT_EQ(host.boxes[0].message, "打包成功！");
@@ -234,7 +344,7 @@ TEST(start_packing, a_failure_to_open_the_folder_gives_the_error_box_with_its_de
     host.run = scripted_host::returning(run_result{});
     host.answers = {box_answer::open_folder};
     host.open_failure = "没有那个文件或目录";
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.opened.size(), 1U);
     ASSERT_EQ(host.boxes.size(), 2U);
     EXPECT_EQ(host.boxes[1].kind, box_kind::error);
@@ -263,7 +373,7 @@ TEST(start_packing, no_file_manager_gives_a_box_that_names_the_folder) {
         host.answers = {box_answer::open_folder};
         host.open_failure = "The name org.freedesktop.FileManager1 was not provided";
         host.no_file_manager = true;
-        start_packing(host);
+        press_start_button(host);
         ASSERT_EQ(host.opened.size(), 1U);
         ASSERT_EQ(host.boxes.size(), 2U);
         EXPECT_EQ(host.boxes[1],
@@ -285,7 +395,7 @@ TEST(start_packing, only_a_failure_is_shown_as_the_tools_report) {
         scripted_host host;
         host.fields = {"a.py", "", "out"};
         host.run = scripted_host::returning(result);
-        start_packing(host);
+        press_start_button(host);
         ASSERT_EQ(host.boxes.size(), 1U);
         EXPECT_EQ(host.boxes[0].text, expected);
     }
@@ -293,7 +403,7 @@ TEST(start_packing, only_a_failure_is_shown_as_the_tools_report) {
     missing.fields = {"a.py", "", "out"};
     missing.run =
         scripted_host::failing_to_start("not found", start_failure_cause::not_on_search_path);
-    start_packing(missing);
+    press_start_button(missing);
     ASSERT_EQ(missing.boxes.size(), 1U);
     EXPECT_EQ(missing.boxes[0].text, box_text::own_words);
 }
@@ -304,14 +414,14 @@ TEST(start_packing, boxes_other_than_the_outcome_of_a_good_run_have_only_ok) {
     failed.fields = {"a.py", "", "out"};
     failed.run = scripted_host::returning(run_result{true, 1, "bad"});
     failed.answers = {box_answer::open_folder};
-    start_packing(failed);
+    core_testing::press_start_button(failed);
     ASSERT_EQ(failed.boxes.size(), 1U);
     EXPECT_EQ(failed.boxes[0].buttons, box_buttons::ok);
     EXPECT_TRUE(failed.opened.empty());
 
     scripted_host unchecked;
     unchecked.fields = {"a.py", "", ""};
-    start_packing(unchecked);
+    core_testing::press_start_button(unchecked);
     ASSERT_EQ(unchecked.boxes.size(), 1U);
     EXPECT_EQ(unchecked.boxes[0].buttons, box_buttons::ok);
 }
@@ -342,7 +452,7 @@ TEST(start_packing, the_install_hint_follows_only_a_tool_not_on_the_search_path)
         scripted_host host;
         host.fields = {"a.py", "", "out"};
         host.run = scripted_host::failing_to_start("系统找不到指定的文件。", cause);
-        start_packing(host);
+        core_testing::press_start_button(host);
         ASSERT_EQ(host.boxes.size(), 1U);
         EXPECT_EQ(host.boxes[0].kind, box_kind::error);
         EXPECT_EQ(host.boxes[0].message, cause == start_failure_cause::not_on_search_path
@@ -368,7 +478,7 @@ protected:
         scripted_host host;
         host.fields = {script, "", utf8_from_path(scratch.path() / "out")};
         host.run = scripted_host::returning(run_result{true, 0, standard_error});
-        start_packing(host);
+        core_testing::press_start_button(host);
         return host;
     }
 
@@ -431,7 +541,7 @@ TEST_F(warnings_after_success, a_failed_run_with_a_warnings_file_stays_a_failure
     scripted_host host;
     host.fields = {script, "", "out"};
     host.run = scripted_host::returning(run_result{true, 1, report()});
-    start_packing(host);
+    core_testing::press_start_button(host);
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, box_kind::error);
     EXPECT_TRUE(host.boxes[0].message.starts_with("打包失败！\n"));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,25 @@ TEST(status_text, is_the_clock_then_the_tools_line) {
     for (const seconds elapsed : {seconds(7), seconds(4000)}) {
         EXPECT_EQ(status_text(elapsed, "line"), status_text(elapsed, {}) + "line");
     }
+}
+
+TEST(status_text, shows_the_step_between_the_clock_and_the_tools_line) {
+    const std::vector<std::tuple<int, std::string, std::string>> steps{
+        {1, "第 1/4 步", " 分析依赖"},
+        {2, "第 2/4 步", " 收集模块"},
+        {3, "第 3/4 步", " 打包文件"},
+        {4, "第 4/4 步", " 生成程序"},
+    };
+    for (const auto& [step, number, name] : steps) {
+        const std::string shown = number + name;
+        EXPECT_EQ(step_text(step), shown);
+        EXPECT_EQ(step_text(step, false), number);
+        EXPECT_EQ(status_text(seconds(65), step, "4711 INFO: checking PYZ"),
+                  "正在打包… 1:05  " + shown + "  4711 INFO: checking PYZ");
+    }
+    // Before the first step, as before there were steps.
+    EXPECT_EQ(status_text(seconds(65), 0, "57 INFO: PyInstaller"),
+              status_text(seconds(65), "57 INFO: PyInstaller"));
 }
 
 } // namespace

@@ -4,9 +4,10 @@ real program on a real X server, while the stand-in tool writes its report one p
 
 Usage: accessibility_bus_test.py <exe-packer> <stand-in directory> <at-spi-bus-launcher>
 Run on a session bus of its own (dbus-run-session) and an X server of its own (xvfb-run): the
-test starts the accessibility bus, the program with the stand-in first on the search path, fills
-the fields and presses 开始打包 through the bus, lets each piece of the report through once the
-one before has been heard, and checks what the status line's label is called at each step.
+test starts the accessibility bus, the program with the stand-in first on the search path, reads
+Qt's description of the start button's press (in the user's language), fills the fields and presses
+开始打包 through the bus, lets each piece of the report through once the one before has been
+heard, and checks what the status line's label is called at each step.
 """
 
 import os
@@ -98,6 +99,14 @@ def main():
                           lambda: next((a for a in registry.children()
                                         if a.label() == "exe-packer" and
                                         find(a, "push button", "开始打包")), None))
+
+        # Qt's own words for the press, in the user's language as the window's texts are: the
+        # action's name is Qt's key ("Press"), its description is what is read out.
+        chinese = os.environ.get("LC_ALL", "").startswith("zh_CN")
+        press = str(find(window, "push button", "开始打包").proxy.GetDescription(
+            0, dbus_interface="org.a11y.atspi.Action"))
+        assert press == ("触发操作" if chinese else "Triggers the action"), \
+            f"the start button's action: {press!r}"
 
         labels = [item for item in window.descendants() if item.role() == "label"]
         others = [item for item in labels if item.label() not in PATH_LABELS]

@@ -608,7 +608,8 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const auto translations = exe_packer::qt::load_toolkit_translations();
+    // The boxes are shown here without the window, which loads it for them in the program.
+    exe_packer::qt::use_toolkit_translations();
     boxes_test test;
     return QTest::qExec(&test, argc, argv);
 }

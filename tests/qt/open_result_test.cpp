@@ -232,8 +232,11 @@ private Q_SLOTS:
         const file_manager_stand_in file_manager(true);
         QVERIFY(file_manager.registered());
         qputenv("PATH", QFile::encodeName(stand_in::directory()));
+        // The error box, when it comes before the press is over, has no such button.
         auto boxes = window_->press_start([&](QWidget& box, const shown_box&) {
-            QTest::mouseClick(open_folder_button(box), Qt::LeftButton);
+            if (QPushButton* open = open_folder_button(box)) {
+                QTest::mouseClick(open, Qt::LeftButton);
+            }
         });
         // The error is known only once the file manager has answered, after the box closed.
         if (boxes.size() == 1) {
@@ -268,8 +271,11 @@ private Q_SLOTS:
         }
         QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(service));
         qputenv("PATH", QFile::encodeName(stand_in::directory()));
+        // The error box, when it comes before the press is over, has no such button.
         auto boxes = window_->press_start([&](QWidget& box, const shown_box&) {
-            QTest::mouseClick(open_folder_button(box), Qt::LeftButton);
+            if (QPushButton* open = open_folder_button(box)) {
+                QTest::mouseClick(open, Qt::LeftButton);
+            }
         });
         if (boxes.size() == 1) {
             bool shown = false;

@@ -5,19 +5,16 @@
 // it as it ends the first. The tool's line that it ignored the icon is named in the box.
 #include "packaging/start_packing.h"
 #include "packing_window_host.h"
-#include "scripted_host.h"
 #include "stand_in.h"
 #include "window/status_line.h"
 #include "window_finder.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
-#include <QWindow>
 #include <array>
 #include <optional>
 #include <vector>
@@ -139,8 +136,8 @@ private Q_SLOTS:
         QCOMPARE(boxes[0].text, expected);
     }
 
-    // Under the window: the run with the analysis redone shows the status line, and a close
-    // during it reaches the flow as run_abandoned, with no box.
+    // Under the window: the run with the analysis redone shows the status line, and stopping
+    // it, as a closing window does, ends the flow with no box.
     void closing_during_the_redone_run_shows_no_box() {
         // Named elsewhere than the kept one, so that only the redone run writes it.
         const QString fresh = tool_->file(QStringLiteral("fresh warn.txt"));
@@ -148,42 +145,29 @@ private Q_SLOTS:
         tool_->set("STAND_IN_CLEAN_WAIT_FOR",
                    QFile::encodeName(tool_->file(QStringLiteral("never"))));
         QWidget root;
-        QLineEdit py_file(script_, &root);
-        QLineEdit icon_file(&root);
-        QLineEdit output_dir(output_dir_, &root);
-        const std::array<exe_packer::qt::path_row_widgets, 3> rows{
-            {{nullptr, &py_file, nullptr},
-             {nullptr, &icon_file, nullptr},
-             {nullptr, &output_dir, nullptr}}};
         exe_packer::qt::status_line status(&root, 200);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        exe_packer::qt::packing_window_host window(root, rows, status);
-        exe_packer::core_testing::scripted_host host;
-        host.fields = window.read_fields();
-        host.run = [&window](const std::vector<std::string>& cmd) { return window.run_tool(cmd); };
+        exe_packer::qt::packing_window_host window(root, status);
 
         QString status_meanwhile;
-        bool close_accepted = true;
         // The redone run writes it before it waits.
         const on_file_appearing redone(fresh, [&] {
             status_meanwhile = status.text();
-            QCloseEvent close_request;
-            QCoreApplication::sendEvent(root.windowHandle(), &close_request);
-            close_accepted = close_request.isAccepted();
+            window.stop_run();
         });
         QVERIFY(redone.watching());
 
-        exe_packer::start_packing(host);
+        const std::vector<shown_box> boxes = boxes_shown_by([&] {
+            window.start_packing({script_.toStdString(), "", output_dir_.toStdString()});
+        });
 
         QVERIFY(redone.acted());
-        QCOMPARE(host.runs.size(), std::size_t{2});
-        QVERIFY(host.runs[1][5] == "--clean");
-        QVERIFY(host.abandoned);
-        QVERIFY(host.boxes.empty());
-        QVERIFY(!close_accepted);
+        QVERIFY(boxes.empty());
+        QVERIFY(tool_->recorded_arguments().contains(QStringLiteral("--clean")));
         QVERIFY2(status_meanwhile.startsWith(QStringLiteral("正在打包…")),
                  qPrintable(status_meanwhile));
+        QVERIFY(status.text().isEmpty());
     }
 
 private:

@@ -3,13 +3,9 @@
 // be started, a window that takes no input while the tool runs, and a close during a run. What the
 // tool does and the box that follows are the fault table's (faults/fault_table_test.cpp).
 #include "contract_cases.h"
-#include "packaging/packing_host.h"
-#include "packaging/start_packing.h"
 #include "packaging/system_error.h"
 #include "packing_window_host.h"
-#include "platform/toolkit_translations.h"
 #include "process_watch.h"
-#include "scripted_host.h"
 #include "stand_in.h"
 #include "window/main_window.h"
 #include "window/status_line.h"
@@ -283,13 +279,15 @@ private Q_SLOTS:
         QSignalSpy last_window_closed(qApp, &QGuiApplication::lastWindowClosed);
 
         stand_in_pids pids;
-        bool close_accepted = true;
+        bool close_accepted = false;
+        bool tool_gone_at_close = false;
         const on_file_appearing running(tool_->pid_path(), [&] {
             pids = tool_->pids();
             // The close button, as the window system hands it to the window.
             QCloseEvent close_request;
             QCoreApplication::sendEvent(root_->windowHandle(), &close_request);
             close_accepted = close_request.isAccepted();
+            tool_gone_at_close = ended_within(pids.tool, 0);
         });
         QVERIFY(running.watching());
 
@@ -305,8 +303,9 @@ private Q_SLOTS:
 
         QCOMPARE(exit_code, 0);
         QVERIFY(pids.tool != 0 && pids.helper != 0);
-        // The window waited for the run to end before it closed.
-        QVERIFY(!close_accepted);
+        // The run had ended when the window closed, at once.
+        QVERIFY(close_accepted);
+        QVERIFY(tool_gone_at_close);
         QVERIFY(boxes.empty());
         QVERIFY(!root_->isVisible());
         QCOMPARE(last_window_closed.count(), 1);
@@ -314,51 +313,41 @@ private Q_SLOTS:
         QVERIFY(ended_within(pids.helper, 30'000));
     }
 
-    // Under the window: the close reaches the packing flow as run_abandoned, and the flow ends
-    // there, without a box and with the window still open for its owner to close.
-    void closing_during_a_run_reaches_the_flow_as_run_abandoned() {
+    // Under the window: stopping the run ends the tool and its helper at once, and the flow
+    // with it, without a box and with the window still open for its owner to close.
+    void stopping_a_run_ends_the_flow_without_a_box() {
         tool_->set("STAND_IN_GRANDCHILD", "1");
         tool_->set("STAND_IN_SLEEP_MS", "120000");
         tool_->report_pids();
         QWidget root;
-        QLineEdit py_file(QStringLiteral("a.py"), &root);
-        QLineEdit icon_file(&root);
-        QLineEdit output_dir(QStringLiteral("out"), &root);
-        const std::array<exe_packer::qt::path_row_widgets, 3> rows{
-            {{nullptr, &py_file, nullptr},
-             {nullptr, &icon_file, nullptr},
-             {nullptr, &output_dir, nullptr}}};
         exe_packer::qt::status_line status(&root, 200);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
-        exe_packer::qt::packing_window_host window(root, rows, status);
-        // The run goes to the window's host; the boxes the flow asks for are only recorded, so
-        // that a box asked for wrongly fails the test rather than waiting to be dismissed.
-        exe_packer::core_testing::scripted_host host;
-        host.fields = window.read_fields();
-        host.run = [&window](const std::vector<std::string>& cmd) { return window.run_tool(cmd); };
+        exe_packer::qt::packing_window_host window(root, status);
 
         stand_in_pids pids;
-        bool close_accepted = true;
+        bool tool_gone_at_stop = false;
+        std::vector<shown_box> boxes;
         const on_file_appearing running(tool_->pid_path(), [&] {
             pids = tool_->pids();
-            QCloseEvent close_request;
-            QCoreApplication::sendEvent(root.windowHandle(), &close_request);
-            close_accepted = close_request.isAccepted();
+            window.stop_run();
+            tool_gone_at_stop = ended_within(pids.tool, 0);
         });
         QVERIFY(running.watching());
 
-        exe_packer::start_packing(host);
+        boxes = boxes_shown_by([&] { window.start_packing({"a.py", "", "out"}); });
 
         QVERIFY(running.acted());
-        QCOMPARE(host.runs.size(), std::size_t{1});
-        QVERIFY(host.abandoned);
-        QVERIFY(host.boxes.empty());
-        QVERIFY(window.close_requested());
-        QVERIFY(!close_accepted);
+        QVERIFY(tool_gone_at_stop);
+        QVERIFY(boxes.empty());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(status.text().isEmpty());
         QVERIFY(root.isVisible());
         QVERIFY(ended_within(pids.tool, 30'000));
         QVERIFY(ended_within(pids.helper, 30'000));
+        // Nothing of the run is left to come.
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
 private:
@@ -389,8 +378,8 @@ private:
 };
 
 int main(int argc, char** argv) {
+    // No translation loaded here: the window loads Qt's for the boxes of a run.
     QApplication app(argc, argv);
-    const auto translations = exe_packer::qt::load_toolkit_translations();
     // The stand-in's helper outlives its parent when the test kills the stand-in.
     if (!adopt_orphans()) {
         return 1;

@@ -2,6 +2,8 @@
 // started, and the helper the stand-in started in turn.
 #pragma once
 
+#include "unique_fd.h"
+
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -24,16 +26,15 @@ inline bool ended_within(pid_t pid, int timeout_ms) {
     if (pid <= 0) {
         return false;
     }
-    const int watch = static_cast<int>(::pidfd_open(pid, 0));
-    if (watch < 0) {
+    const exe_packer::testing::unique_fd watch(static_cast<int>(::pidfd_open(pid, 0)));
+    if (watch.get() < 0) {
         return errno == ESRCH; // gone, and reaped, already
     }
-    pollfd ended{watch, POLLIN, 0};
+    pollfd ended{watch.get(), POLLIN, 0};
     int ready = 0;
     do {
         ready = ::poll(&ended, 1, timeout_ms);
     } while (ready < 0 && errno == EINTR);
-    ::close(watch);
     if (ready != 1) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -85,6 +86,26 @@ void modals_shown_by(const std::function<void()>& action,
     });
     poll.start();
     action();
+    // A press of the start button returns once the tool has started; the run shows the busy
+    // cursor until it is over, and its boxes, or the next run, follow from the event loop at
+    // once. A loop that the application's end ended is not waited in again.
+    QEventLoop run_over;
+    for (;;) {
+        if (QGuiApplication::overrideCursor() == nullptr) {
+            break;
+        }
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&run_over] {
+            if (QGuiApplication::overrideCursor() == nullptr) {
+                run_over.quit();
+            }
+        });
+        watch.start();
+        if (run_over.exec() != 0) {
+            break;
+        }
+    }
     poll.stop();
 }
 

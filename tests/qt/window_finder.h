@@ -65,7 +65,8 @@ QLabel* find_status_line(QWidget& root);
 void type_text(QWidget* widget, const QString& text);
 
 // Runs action, which opens modal windows and waits for each, and calls on_modal once for each
-// modal window that is shown meanwhile, from the event loop.
+// modal window that is shown meanwhile, from the event loop. An action that starts a run
+// returns once the run and the boxes that follow it are over.
 void modals_shown_by(const std::function<void()>& action,
                      const std::function<void(QWidget& modal)>& on_modal);
 

@@ -1,6 +1,5 @@
 // The main window as built, and the three pickers driven through the real file dialogs.
 #include "packaging/window_layout.h"
-#include "platform/toolkit_translations.h"
 #include "window/main_window.h"
 #include "window_finder.h"
 
@@ -652,8 +651,8 @@ private:
 int main(int argc, char** argv) {
     // The tests drive Qt's own file dialog, whatever platform theme the machine has.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // No translation loaded here: the window loads Qt's where the pickers need it.
     QApplication app(argc, argv);
-    const auto translations = exe_packer::qt::load_toolkit_translations();
     window_test test;
     return QTest::qExec(&test, argc, argv);
 }

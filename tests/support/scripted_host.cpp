@@ -30,12 +30,7 @@ packing_fields scripted_host::read_fields() {
 
 run_result scripted_host::run_tool(const std::vector<std::string>& cmd) {
     runs.push_back(cmd);
-    try {
-        return run(cmd);
-    } catch (const run_abandoned&) {
-        abandoned = true;
-        throw;
-    }
+    return run(cmd);
 }
 
 box_answer scripted_host::show_box(box_kind kind, std::string_view title, std::string_view message,
@@ -55,6 +50,20 @@ void scripted_host::open_in_file_manager(const std::string& target, bool select)
             throw exe_packer::no_file_manager(open_failure);
         }
         throw std::runtime_error(open_failure);
+    }
+}
+
+void press_start_button(scripted_host& host) {
+    packing_flow flow;
+    auto cmd = take_steps(flow, flow.start_packing(host.read_fields()), host);
+    while (cmd) {
+        packing_step next;
+        try {
+            next = flow.run_ended(host.run_tool(*cmd));
+        } catch (...) {
+            next = flow.failed(std::current_exception());
+        }
+        cmd = take_steps(flow, std::move(next), host);
     }
 }
 

@@ -1,10 +1,12 @@
 // The one stand-in for a front end that the tests hand the packing flow: it answers from a
 // script (the fields, what a run gives, the answers to the boxes) and records what the flow
-// asked of it, so that a test compares the record with what it expects.
+// asked of it, so that a test compares the record with what it expects. press_start_button
+// carries the flow out as a front end does, the run done by the script at once.
 #pragma once
 
 #include "packaging/outcome.h"
 #include "packaging/packing_host.h"
+#include "packaging/start_packing.h"
 
 #include <functional>
 #include <string>
@@ -32,8 +34,8 @@ public:
     static run_script failing(std::string description);
 
     // The script.
-    packing_fields fields;                    // what read_fields returns
-    run_script run = returning(run_result{}); // what run_tool does; may pass the run on
+    packing_fields fields;                    // what the start button reads
+    run_script run = returning(run_result{}); // what a run gives; may pass the run on
     std::vector<box_answer> answers;          // to the boxes shown, in turn; then 确定
     int failing_boxes = 0;                    // the first this many boxes fail to show
     std::string open_failure;                 // when given, opening the result fails with it
@@ -42,15 +44,19 @@ public:
     // The record.
     int field_reads = 0;
     std::vector<std::vector<std::string>> runs;
-    bool abandoned = false; // a run ended in run_abandoned
     std::vector<box> boxes; // those shown, not those that failed to show
     std::vector<open_request> opened;
 
-    packing_fields read_fields() override;
-    run_result run_tool(const std::vector<std::string>& cmd) override;
+    packing_fields read_fields();
+    // Records cmd and runs it by the script.
+    run_result run_tool(const std::vector<std::string>& cmd);
     box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
                         box_buttons buttons, box_text text) override;
     void open_in_file_manager(const std::string& target, bool select) override;
 };
+
+// The start button pressed once: the fields read, and the flow carried out to its end. Whatever
+// the flow leaves to the front end to report leaves here.
+void press_start_button(scripted_host& host);
 
 } // namespace exe_packer::core_testing

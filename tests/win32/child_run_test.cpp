@@ -1,5 +1,5 @@
-// The child run as the host sees it, without a window: what the wait hands its waiter while the
-// tool runs, what stop() ends, and what the result holds. Driven on the stand-in tool.
+// The child run as the host sees it, without a window: what it hands on while the tool runs,
+// what stop() ends, and what the result holds. Driven on the stand-in tool.
 #include "child_run/child_run.h"
 #include "platform/unique_handle.h"
 #include "stand_in.h"
@@ -9,30 +9,42 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <span>
 #include <string>
 #include <windows.h>
 
 namespace exe_packer::win32::testing {
 namespace {
 
-// A waiter that does what the test says at each wake and with each message it is handed; the
-// messages the test does not look for go where the main loop would send them.
-class scripted_waiter final : public run_waiter {
-public:
+// The loop a window waits for a run in, as the test scripts it: the run's handles and the
+// thread's messages, until over holds. on_woken runs after each wake of the run; a message the
+// test does not take goes where the main loop would send it.
+struct scripted_loop {
     std::function<void()> on_woken = [] {};
     std::function<bool(const MSG&)> took_message = [](const MSG&) { return false; };
 
-    [[nodiscard]] DWORD due_in_ms() override { return INFINITE; }
-    void messages_arrived() override {
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (!took_message(message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
+    void run_until(child_run& run, const std::function<bool()>& over) const {
+        while (!over()) {
+            const std::span<const HANDLE> handles = run.handles();
+            const auto count = static_cast<DWORD>(handles.size());
+            const DWORD woken = MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE,
+                                                            QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            ASSERT_NE(woken, WAIT_FAILED);
+            if (woken < WAIT_OBJECT_0 + count) {
+                run.woken(woken - WAIT_OBJECT_0);
+                on_woken();
+                continue;
+            }
+            MSG message{};
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (!took_message(message)) {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
             }
         }
     }
-    void woken() override { on_woken(); }
 };
 
 class child_run_test : public ::testing::Test {
@@ -54,16 +66,20 @@ TEST_F(child_run_test, hands_standard_error_on_while_the_tool_runs_and_keeps_all
     stand_in::set(L"STAND_IN_STDOUT_BYTES", L"1000000");
 
     std::string heard;
-    child_run run({"pyinstaller", "app.py"}, [&heard](std::string_view bytes) { heard += bytes; });
+    std::optional<run_result> result;
+    child_run run(
+        {"pyinstaller", "app.py"}, [&heard](std::string_view bytes) { heard += bytes; },
+        [&result](run_result ended) { result = std::move(ended); });
     bool released = false;
-    scripted_waiter waiter;
-    waiter.on_woken = [&] {
+    scripted_loop loop;
+    loop.on_woken = [&] {
         if (!released && heard.size() == line.size() * lines) {
             write_file(release, "");
             released = true;
         }
     };
-    const run_result result = run.wait(waiter);
+    loop.run_until(run, [&result] { return result.has_value(); });
+    ASSERT_TRUE(result);
 
     EXPECT_TRUE(released) << "the tool ended before all it wrote had been handed on";
     std::string written;
@@ -71,14 +87,14 @@ TEST_F(child_run_test, hands_standard_error_on_while_the_tool_runs_and_keeps_all
         written += line;
     }
     EXPECT_EQ(heard, written);
-    EXPECT_EQ(result.standard_error, written);
-    EXPECT_TRUE(result.exited_normally);
-    EXPECT_EQ(result.exit_status, 3);
+    EXPECT_EQ(result->standard_error, written);
+    EXPECT_TRUE(result->exited_normally);
+    EXPECT_EQ(result->exit_status, 3);
 }
 
-// The host ends a run from inside the wait, where the window's messages are handled: the wait
-// returns then, with a run that did not end by itself, and the tool and what it started are gone.
-TEST_F(child_run_test, hands_messages_to_the_waiter_and_returns_once_stopped_from_the_wait) {
+// The window ends a run from its loop, where its messages are handled: the run tells of no end
+// then, and the tool and what it started are gone.
+TEST_F(child_run_test, once_stopped_from_the_loop_ends_the_tool_and_tells_of_no_end) {
     tool_.write_to_standard_error("working\n");
     stand_in::set(L"STAND_IN_GRANDCHILD", L"1");
     // Far longer than any test waits: the processes end only when they are ended.
@@ -90,20 +106,24 @@ TEST_F(child_run_test, hands_messages_to_the_waiter_and_returns_once_stopped_fro
     unique_handle tool_process;
     unique_handle helper_process;
     // The tool writes its pid file whole before it writes to standard error.
-    child_run run({"pyinstaller", "app.py"}, [&](std::string_view) {
-        if (tool_process) {
-            return;
-        }
-        unsigned long tool_id = 0;
-        unsigned long helper_id = 0;
-        std::ifstream(pid_file) >> tool_id >> helper_id;
-        tool_process.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, tool_id));
-        helper_process.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, helper_id));
-        PostThreadMessageW(GetCurrentThreadId(), stop_request, 0, 0);
-    });
+    bool ended = false;
+    child_run run(
+        {"pyinstaller", "app.py"},
+        [&](std::string_view) {
+            if (tool_process) {
+                return;
+            }
+            unsigned long tool_id = 0;
+            unsigned long helper_id = 0;
+            std::ifstream(pid_file) >> tool_id >> helper_id;
+            tool_process.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, tool_id));
+            helper_process.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, helper_id));
+            PostThreadMessageW(GetCurrentThreadId(), stop_request, 0, 0);
+        },
+        [&ended](run_result) { ended = true; });
     int stop_requests = 0;
-    scripted_waiter waiter;
-    waiter.took_message = [&](const MSG& message) {
+    scripted_loop loop;
+    loop.took_message = [&](const MSG& message) {
         if (message.message != stop_request) {
             return false;
         }
@@ -111,10 +131,10 @@ TEST_F(child_run_test, hands_messages_to_the_waiter_and_returns_once_stopped_fro
         run.stop();
         return true;
     };
-    const run_result result = run.wait(waiter);
+    loop.run_until(run, [&stop_requests] { return stop_requests > 0; });
 
     EXPECT_EQ(stop_requests, 1);
-    EXPECT_FALSE(result.exited_normally);
+    EXPECT_FALSE(ended);
     ASSERT_TRUE(tool_process && helper_process) << "cannot open the stand-in's processes";
     const auto ms = static_cast<DWORD>(most_wait.count());
     EXPECT_EQ(WaitForSingleObject(tool_process.get(), ms), WAIT_OBJECT_0) << "the tool still runs";

@@ -13,39 +13,6 @@ struct file_closer {
 
 } // namespace
 
-scratch_directory::scratch_directory() {
-    static unsigned counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            (L"exe-packer-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-             std::to_wstring(++counter));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-scratch_directory::~scratch_directory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::optional<std::wstring> variable(const std::wstring& name) {
-    const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
-    if (size == 0) {
-        return std::nullopt;
-    }
-    std::wstring value(size, L'\0');
-    value.resize(GetEnvironmentVariableW(name.c_str(), value.data(), size));
-    return value;
-}
-
-scoped_variable::scoped_variable(std::wstring name, const std::optional<std::wstring>& value)
-    : name_(std::move(name)), old_(variable(name_)) {
-    SetEnvironmentVariableW(name_.c_str(), value ? value->c_str() : nullptr);
-}
-
-scoped_variable::~scoped_variable() {
-    SetEnvironmentVariableW(name_.c_str(), old_ ? old_->c_str() : nullptr);
-}
-
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
     const std::unique_ptr<FILE, file_closer> file(_wfopen(path.c_str(), L"wb"));
     if (file == nullptr) {

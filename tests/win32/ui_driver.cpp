@@ -4,6 +4,8 @@
 #include "control_classes.h"
 #include "packaging/window_layout.h"
 #include "platform/text_conversion.h"
+#include "window/main_window.h"
+#include "window/message_loop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -218,6 +220,9 @@ void act(const std::function<void()>& action, const std::vector<modal_handler>& 
         }
     });
     action();
+    // A press of the start button returns once the tool has started: the window's own loop
+    // waits for the run, and carries out what follows it.
+    run_message_loop_while_busy(root);
     drain_messages();
     done = true;
     helper.join();
@@ -233,7 +238,7 @@ void drain_messages() {
 }
 
 bool wait_on(const std::function<bool()>& condition, std::string_view what,
-             std::chrono::milliseconds limit) {
+             std::chrono::milliseconds limit, std::chrono::milliseconds look_every) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -241,7 +246,7 @@ bool wait_on(const std::function<bool()>& condition, std::string_view what,
             return false;
         }
         // Another thread or process makes the condition true: give it the processor.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(look_every);
     }
     return true;
 }

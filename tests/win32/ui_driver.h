@@ -90,9 +90,11 @@ void drain_messages();
 inline constexpr std::chrono::milliseconds most_wait{60'000};
 
 // Looks at condition until it holds and returns true; if it still does not hold after limit,
-// fails the test naming `what` it waited for, and returns false.
+// fails the test naming `what` it waited for, and returns false. It looks again every
+// millisecond, or every `look_every` for a condition that takes minutes to come.
 bool wait_on(const std::function<bool()>& condition, std::string_view what,
-             std::chrono::milliseconds limit = most_wait);
+             std::chrono::milliseconds limit = most_wait,
+             std::chrono::milliseconds look_every = std::chrono::milliseconds(1));
 
 // The width an entry field gives its text (inside its margins), and what 50 average characters
 // of the entry's font are by the core's rule, measured here on the Latin letters.

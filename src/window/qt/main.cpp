@@ -1,14 +1,11 @@
-// The program's entry point: Qt's own texts in the user's language, the main window and the
-// event loop, nothing else.
-#include "platform/toolkit_translations.h"
-#include "window/main_window.h"
+// The program's entry point: the application, the program's start and the event loop, nothing
+// else.
+#include "program_start.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const auto translations = exe_packer::qt::load_toolkit_translations();
-    exe_packer::qt::main_window root;
-    root.show();
+    const auto window = exe_packer::qt::start_program();
     return app.exec();
 }

@@ -1,11 +1,14 @@
-// The packing flow's view of the Qt window: its three fields, the child run, the boxes.
+// The packing flow carried out for the Qt window: the boxes and the file manager asked for at
+// once, the run started and followed from the event loop. While a run exists the window is
+// busy (busy_window.h) and its status line shows the run.
 #pragma once
 
-#include "packaging/packing_host.h"
-#include "packaging/window_layout.h"
-#include "window/main_window.h"
+#include "packaging/start_packing.h"
 
-#include <array>
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -15,30 +18,39 @@ class status_line;
 
 class packing_window_host final : public packing_host {
 public:
-    packing_window_host(QWidget& root,
-                        const std::array<path_row_widgets, layout::path_rows.size()>& rows,
-                        status_line& status);
+    packing_window_host(QWidget& root, status_line& status);
+    packing_window_host(const packing_window_host&) = delete;
+    packing_window_host& operator=(const packing_window_host&) = delete;
+    packing_window_host(packing_window_host&&) = delete;
+    packing_window_host& operator=(packing_window_host&&) = delete;
+    ~packing_window_host() override;
 
-    packing_fields read_fields() override;
-    // The window takes no input until the child has exited. A request to close the window
-    // meanwhile ends the tool and everything it started, and then throws run_abandoned. The
-    // status line shows the run meanwhile, and is empty again when this returns or throws.
-    run_result run_tool(const std::vector<std::string>& cmd) override;
+    // The start button was pressed with these fields.
+    void start_packing(packing_fields fields);
+
+    // The window is closing: a run ends now, the tool and everything it started with it, and
+    // no outcome follows.
+    void stop_run();
+
     box_answer show_box(box_kind kind, std::string_view title, std::string_view message,
                         box_buttons buttons, box_text text) override;
     // Through platform/file_manager.h. A failure that is known only later, once the packing
     // flow is over, shows its error box over the window then.
     void open_in_file_manager(const std::string& target, bool select) override;
 
-    // True when the window was asked to close during the run; it is the caller's to close it
-    // once the packing flow has returned.
-    [[nodiscard]] bool close_requested() const { return close_requested_; }
-
 private:
+    class window_run;
+
+    void carry_out(packing_step step);
+    void start_run(const std::vector<std::string>& cmd);
+    void end_run(run_result result);
+
     QWidget& root_;
-    const std::array<path_row_widgets, layout::path_rows.size()>& rows_;
     status_line& status_;
-    bool close_requested_ = false;
+    packing_flow flow_;
+    std::unique_ptr<window_run> run_;
+    // The end of a run is delivered to it, and dropped with the host.
+    QObject receiver_;
 };
 
 } // namespace exe_packer::qt

@@ -4,6 +4,7 @@
 #include "platform/system_dll_search.h"
 #include "platform/text_conversion.h"
 #include "window/main_window.h"
+#include "window/message_loop.h"
 
 #include <windows.h>
 

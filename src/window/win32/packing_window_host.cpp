@@ -3,89 +3,125 @@
 #include "boxes/message_boxes.h"
 #include "child_run/child_run.h"
 #include "packaging/outcome.h"
-#include "packaging/start_packing.h"
 #include "platform/file_manager.h"
+#include "window/action_state.h"
 #include "window/attention.h"
-#include "window/busy_window.h"
 #include "window/path_field.h"
 #include "window/status_line.h"
 #include "window/taskbar_progress.h"
 
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <utility>
+
 namespace exe_packer::win32 {
 namespace {
 
-// A run as the window shows it, from now until it goes: the status line and the taskbar button.
-class run_status {
+using clock = std::chrono::steady_clock;
+
+void carry_out(const main_window_controls& controls, packing_flow flow, packing_step step,
+               clock::time_point pressed);
+
+// A run as the window shows it, from its start until it goes: the status line and the taskbar
+// button, and the flow that goes on once the tool has ended.
+class packing_run final : public window_run {
 public:
-    run_status(const main_window_controls& controls, std::chrono::steady_clock::time_point pressed)
-        : line_(controls.status_line, pressed), taskbar_(taskbar_progress_of(controls.root)) {
+    // Takes flow over once the tool has started; one that cannot start leaves it as it was.
+    packing_run(const main_window_controls& controls, packing_flow& flow,
+                const std::vector<std::string>& cmd, clock::time_point pressed)
+        : controls_(controls), pressed_(pressed), line_(controls.status_line, pressed),
+          taskbar_(taskbar_progress_of(controls.root)),
+          child_(
+              cmd, [this](std::string_view bytes) { line_.take(bytes); },
+              [this](run_result result) { result_ = std::move(result); }) {
+        flow_ = std::move(flow);
         line_.start();
         if (taskbar_ != nullptr) {
             taskbar_->show_running(true);
         }
     }
-    run_status(const run_status&) = delete;
-    run_status& operator=(const run_status&) = delete;
-    run_status(run_status&&) = delete;
-    run_status& operator=(run_status&&) = delete;
-    ~run_status() {
+    packing_run(const packing_run&) = delete;
+    packing_run& operator=(const packing_run&) = delete;
+    packing_run(packing_run&&) = delete;
+    packing_run& operator=(packing_run&&) = delete;
+    ~packing_run() override { show_idle(); }
+
+    std::span<const HANDLE> handles() override { return child_.handles(); }
+    DWORD due_in_ms() override { return line_.due_in_ms(); }
+
+    bool woken(std::optional<std::size_t> signalled) override {
+        try {
+            child_.woken(signalled);
+        } catch (...) {
+            failure_ = std::current_exception();
+            return true;
+        }
+        line_.refresh();
+        return result_.has_value();
+    }
+
+    void ended() override {
+        show_idle();
+        ask_for_attention(controls_.root);
+        packing_step next =
+            failure_ ? flow_.failed(failure_) : flow_.run_ended(std::move(*result_));
+        result_.reset();
+        carry_out(controls_, std::move(flow_), std::move(next), pressed_);
+    }
+
+private:
+    void show_idle() noexcept {
+        if (!running_) {
+            return;
+        }
+        running_ = false;
         line_.clear();
         if (taskbar_ != nullptr) {
             taskbar_->show_running(false);
         }
     }
 
-    void standard_error_read(std::string_view bytes) { line_.take(bytes); }
-    [[nodiscard]] DWORD due_in_ms() const { return line_.due_in_ms(); }
-    void refresh() { line_.refresh(); }
-
-private:
+    main_window_controls controls_;
+    packing_flow flow_;
+    clock::time_point pressed_;
+    std::optional<run_result> result_;
+    std::exception_ptr failure_;
+    bool running_ = true; // the line and the taskbar show the run
+    // Outlives the child, which hands it standard error to the last byte.
     status_line line_;
     taskbar_progress* taskbar_;
+    child_run child_;
 };
 
-// The wait for the tool, lent the busy window's handling of messages and the status line's clock.
-class window_wait final : public run_waiter {
-public:
-    window_wait(busy_window& busy, run_status& status) : busy_(busy), status_(status) {}
-
-    [[nodiscard]] DWORD due_in_ms() override { return status_.due_in_ms(); }
-    void messages_arrived() override { busy_.handle_messages(); }
-    void woken() override { status_.refresh(); }
-
-private:
-    busy_window& busy_;
-    run_status& status_;
-};
+// Takes the flow's steps from step on; a run is handed to the window, which waits for it in its
+// message loop.
+void carry_out(const main_window_controls& controls, packing_flow flow, packing_step step,
+               clock::time_point pressed) {
+    packing_window_host host(controls);
+    try {
+        for (;;) {
+            const auto cmd = take_steps(flow, std::move(step), host);
+            if (!cmd) {
+                return;
+            }
+            try {
+                start_run(controls.root,
+                          std::make_unique<packing_run>(controls, flow, *cmd, pressed));
+                return;
+            } catch (...) {
+                ask_for_attention(controls.root);
+                step = flow.failed(std::current_exception());
+            }
+        }
+    } catch (const std::exception& failure) {
+        // Even the error box failed; one more try with the plainest box there is.
+        const box error = unexpected_error_box(failure.what());
+        show_plainest_box(controls.root, error.title, error.message);
+    }
+}
 
 } // namespace
-
-packing_fields packing_window_host::read_fields() {
-    packing_fields fields;
-    for (std::size_t row = 0; row < controls_.path_rows.size(); ++row) {
-        fields.*layout::path_rows[row].value = read_path(controls_.path_rows[row].path);
-    }
-    return fields;
-}
-
-run_result packing_window_host::run_tool(const std::vector<std::string>& cmd) {
-    const attention_when_done attention(controls_.root);
-    // Outlives the child, which hands it standard error to the last byte; cleared when it goes.
-    run_status status(controls_, pressed_);
-    child_run child(cmd, [&status](std::string_view bytes) { status.standard_error_read(bytes); });
-    bool close_requested = false;
-    busy_window busy(controls_.root, [&close_requested, &child] {
-        close_requested = true;
-        child.stop();
-    });
-    window_wait waiting(busy, status);
-    run_result result = child.wait(waiting);
-    // Whatever the tool managed before it was ended is no outcome the user asked for.
-    if (close_requested) {
-        throw run_abandoned();
-    }
-    return result;
-}
 
 box_answer packing_window_host::show_box(box_kind kind, std::string_view title,
                                          std::string_view message, box_buttons buttons,
@@ -98,14 +134,14 @@ void packing_window_host::open_in_file_manager(const std::string& target, bool s
 }
 
 void start_packing(const main_window_controls& controls) {
-    packing_window_host host(controls);
-    try {
-        exe_packer::start_packing(host);
-    } catch (const std::exception& failure) {
-        // Even the error box failed; one more try with the plainest box there is.
-        const box error = unexpected_error_box(failure.what());
-        show_plainest_box(controls.root, error.title, error.message);
+    const clock::time_point pressed = clock::now();
+    packing_fields fields;
+    for (std::size_t row = 0; row < controls.path_rows.size(); ++row) {
+        fields.*layout::path_rows[row].value = read_path(controls.path_rows[row].path);
     }
+    packing_flow flow;
+    packing_step first = flow.start_packing(std::move(fields));
+    carry_out(controls, std::move(flow), std::move(first), pressed);
 }
 
 } // namespace exe_packer::win32

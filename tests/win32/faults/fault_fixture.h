@@ -5,6 +5,7 @@
 #include "stand_in.h"
 #include "test_environment.h"
 #include "ui_driver.h"
+#include "window/message_loop.h"
 
 #include <atomic>
 #include <filesystem>
@@ -41,6 +42,8 @@ protected:
             }
         });
         SendMessageW(window().start_packing_button, BM_CLICK, 0, 0);
+        // The window's own loop waits for the run and carries out what follows it.
+        run_message_loop_while_busy(window().root);
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);

@@ -19,15 +19,7 @@ namespace exe_packer::win32::testing {
 
 bool wait_long(const std::function<bool()>& condition, std::string_view what,
                std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ADD_FAILURE() << "gave up after " << limit.count() << " ms waiting for " << what;
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return wait_on(condition, what, limit, std::chrono::milliseconds(20));
 }
 
 void start(const program_process& program, const field_texts& fields) {

@@ -5,7 +5,6 @@
 #include "packaging/tool_lookup.h"
 #include "platform/locale_decoding.h"
 
-#include <QEventLoop>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
@@ -29,8 +28,9 @@ std::string start_failure_description(const QString& error_string) {
 } // namespace
 
 child_run::child_run(const std::vector<std::string>& cmd,
-                     std::function<void(std::string_view)> standard_error_read)
-    : standard_error_read_(std::move(standard_error_read)) {
+                     std::function<void(std::string_view)> standard_error_read,
+                     std::function<void(run_result)> ended)
+    : standard_error_read_(std::move(standard_error_read)), ended_(std::move(ended)) {
     const std::string program = find_tool(cmd.at(0));
     QStringList arguments;
     for (auto argument = cmd.begin() + 1; argument != cmd.end(); ++argument) {
@@ -66,18 +66,21 @@ child_run::child_run(const std::vector<std::string>& cmd,
         child_.waitForFinished(-1); // it has ended already
         throw start_failure(error, program);
     }
+    // Only a tool that runs ends in ended.
+    QObject::connect(&child_, &QProcess::finished, [this] { finished(); });
 }
 
-run_result child_run::wait() {
-    if (child_.state() != QProcess::NotRunning) {
-        QEventLoop loop;
-        QObject::connect(&child_, &QProcess::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+child_run::~child_run() {
+    // QProcess kills and reaps a tool that still runs, and tells nobody now.
+    QObject::disconnect(&child_, nullptr, nullptr, nullptr);
+    stop();
+}
+
+void child_run::finished() {
     drop_standard_output();
     keep_standard_error();
-    return {child_.exitStatus() == QProcess::NormalExit, child_.exitCode(),
-            standard_error_to_utf8(std::move(standard_error_), locale_codeset())};
+    ended_({child_.exitStatus() == QProcess::NormalExit, child_.exitCode(),
+            standard_error_to_utf8(std::move(standard_error_), locale_codeset())});
 }
 
 void child_run::stop() const {

@@ -1,6 +1,7 @@
-// One run of the packaging tool as a child process, waited for in a local event loop so that
-// the window keeps painting. The tool runs in a process group of its own (process_group.h):
-// stopping the run, or the end of this program, ends the tool and everything it started.
+// One run of the packaging tool as a child process, followed from the program's event loop:
+// started at once, it tells when the tool has ended. The tool runs in a process group of its
+// own (process_group.h): stopping the run, destroying it, or the end of this program ends the
+// tool and everything it started.
 #pragma once
 
 #include "child_run/process_group.h"
@@ -21,22 +22,24 @@ public:
     // arrives, standard error is kept. Throws tool_start_failure, carrying the system's
     // description, when the tool is not found, not runnable, or cannot be started.
     // standard_error_read, if given, is handed each piece of standard error as it is read.
-    explicit child_run(const std::vector<std::string>& cmd,
-                       std::function<void(std::string_view)> standard_error_read = {});
+    // ended is called once, from the event loop, when the tool has exited, with what it wrote
+    // to standard error as UTF-8; the run may not be destroyed while ended runs.
+    child_run(const std::vector<std::string>& cmd,
+              std::function<void(std::string_view)> standard_error_read,
+              std::function<void(run_result)> ended);
     child_run(const child_run&) = delete;
     child_run& operator=(const child_run&) = delete;
     child_run(child_run&&) = delete;
     child_run& operator=(child_run&&) = delete;
-    ~child_run() = default;
+    // Stops the run first; ended is not called then.
+    ~child_run();
 
-    // Returns once the tool has exited, with what it wrote to standard error as UTF-8.
-    run_result wait();
-
-    // Ends the tool and everything it started at once; wait() then returns as soon as the
-    // tool is gone.
+    // Ends the tool and everything it started at once; ended follows as soon as the tool is
+    // gone.
     void stop() const;
 
 private:
+    void finished();
     void drop_standard_output();
     void keep_standard_error();
 
@@ -46,6 +49,7 @@ private:
     QProcess child_;
     std::string standard_error_;
     std::function<void(std::string_view)> standard_error_read_;
+    std::function<void(run_result)> ended_;
 };
 
 } // namespace exe_packer::qt

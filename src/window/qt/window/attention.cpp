@@ -5,10 +5,10 @@
 
 namespace exe_packer::qt {
 
-attention_when_done::~attention_when_done() {
-    if (!root_.isActiveWindow()) {
+void ask_for_attention(QWidget& root) {
+    if (!root.isActiveWindow()) {
         // 0: until the window is activated.
-        QApplication::alert(&root_, 0);
+        QApplication::alert(&root, 0);
     }
 }
 

@@ -8,17 +8,8 @@ class QWidget;
 
 namespace exe_packer::qt {
 
-// Asks for attention on root's behalf when it goes out of scope, if root is not active then:
-// at the end of a child run, before its result box is shown.
-class attention_when_done {
-public:
-    explicit attention_when_done(QWidget& root) : root_(root) {}
-    attention_when_done(const attention_when_done&) = delete;
-    attention_when_done& operator=(const attention_when_done&) = delete;
-    ~attention_when_done();
-
-private:
-    QWidget& root_;
-};
+// Asks for attention on root's behalf if root is not active: at the end of a child run, before
+// its result box is shown.
+void ask_for_attention(QWidget& root);
 
 } // namespace exe_packer::qt

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
-#include <utility>
 
 namespace exe_packer::qt {
 
@@ -44,8 +43,7 @@ bool is_input(QEvent::Type type) {
 
 } // namespace
 
-busy_window::busy_window(QWidget& root, std::function<void()> on_close)
-    : root_(root), on_close_(std::move(on_close)) {
+busy_window::busy_window(QWidget& root) : root_(root) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -69,17 +67,7 @@ bool busy_window::belongs_to_root(const QObject* target) const {
 }
 
 bool busy_window::eventFilter(QObject* target, QEvent* event) {
-    if (!belongs_to_root(target)) {
-        return false;
-    }
-    if (event->type() == QEvent::Close) {
-        // The window closes once the run has ended; a close event that is dropped but left
-        // accepted would close it now.
-        event->ignore();
-        on_close_();
-        return true;
-    }
-    return is_input(event->type());
+    return belongs_to_root(target) && is_input(event->type());
 }
 
 } // namespace exe_packer::qt

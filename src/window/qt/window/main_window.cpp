@@ -1,11 +1,10 @@
 #include "window/main_window.h"
 
-#include "packaging/outcome.h"
-#include "packaging/start_packing.h"
 #include "packaging/texts.h"
 #include "packaging/window_layout.h"
 #include "packing_window_host.h"
 #include "platform/text_conversion.h"
+#include "platform/toolkit_translations.h"
 #include "window/enter_presses_button.h"
 #include "window/file_drop.h"
 #include "window/grid_layout.h"
@@ -14,11 +13,12 @@
 #include "window/program_icon.h"
 #include "window/status_line.h"
 
+#include <QCloseEvent>
 #include <QLabel>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <array>
-#include <exception>
+#include <utility>
 
 namespace exe_packer::qt {
 
@@ -41,6 +41,7 @@ constexpr std::array<row_names, layout::path_rows.size()> row_object_names{{
 main_window::main_window() {
     setWindowTitle(from_utf8(text::window_title));
     setWindowIcon(program_icon());
+    translate_when_accessible(*this);
 
     auto* grid = new grid_layout(this);
     for (std::size_t row = 0; row < rows_.size(); ++row) {
@@ -49,6 +50,7 @@ main_window::main_window() {
     make_start_button(*grid);
     status_ = new status_line(this, rows_[0].field->sizeHint().width());
     grid->place(status_, layout::status_row, layout::status_column, layout::status_padding);
+    host_ = std::make_unique<packing_window_host>(*this, *status_);
 
     new file_drop(*this, rows_);
     // 530 x 220, or larger where the grid needs more: in a Chinese locale, or with large fonts,
@@ -110,20 +112,23 @@ void main_window::select_path(std::size_t row) {
     pick_path(*this, *rows_[row].field, layout::path_rows[row]);
 }
 
+main_window::~main_window() = default;
+
 void main_window::start_packing() {
-    packing_window_host host(*this, rows_, *status_);
-    try {
-        exe_packer::start_packing(host);
-    } catch (const std::exception& failure) {
-        // The packing flow's own error box could not be shown; try once more, plainly.
-        const box error = unexpected_error_box(failure.what());
-        QMessageBox::critical(this, from_utf8(error.title), from_utf8(error.message));
+    // Every box of the run has Qt's standard buttons (确定).
+    use_toolkit_translations();
+    packing_fields fields;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        fields.*layout::path_rows[row].value = rows_[row].field->text().toStdString();
     }
-    // Closed during the run: the tool is gone now, the flow has ended without a box, and the
-    // window closes as it was asked to, which ends the program.
-    if (host.close_requested()) {
-        close();
-    }
+    host_->start_packing(std::move(fields));
+}
+
+// Closed during a run: the tool and everything it started end now, with no box, and the window
+// closes, which ends the program.
+void main_window::closeEvent(QCloseEvent* event) {
+    host_->stop_run();
+    QWidget::closeEvent(event);
 }
 
 } // namespace exe_packer::qt

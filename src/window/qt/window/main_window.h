@@ -1,6 +1,6 @@
 // The program's one window: three labelled path rows with their browse buttons, the start
 // button and, below it, the status line of a run. It holds no packaging logic; the start button
-// hands the window to the packing flow.
+// hands the fields to the packing flow.
 #pragma once
 
 #include "packaging/window_layout.h"
@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <array>
 #include <cstddef>
+#include <memory>
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +18,7 @@ class QPushButton;
 namespace exe_packer::qt {
 
 class grid_layout;
+class packing_window_host;
 class status_line;
 
 // One path row of the grid, from left to right; the window owns the widgets as its children.
@@ -30,6 +33,14 @@ class main_window final : public QWidget {
 
 public:
     main_window();
+    main_window(const main_window&) = delete;
+    main_window& operator=(const main_window&) = delete;
+    main_window(main_window&&) = delete;
+    main_window& operator=(main_window&&) = delete;
+    ~main_window() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void make_path_row(grid_layout& grid, std::size_t row);
@@ -46,6 +57,7 @@ private:
     std::array<path_row_widgets, layout::path_rows.size()> rows_{};
     QPushButton* start_button_ = nullptr;
     status_line* status_ = nullptr;
+    std::unique_ptr<packing_window_host> host_;
 };
 
 } // namespace exe_packer::qt

@@ -2,6 +2,7 @@
 
 #include "packaging/window_layout.h"
 #include "platform/text_conversion.h"
+#include "platform/toolkit_translations.h"
 
 namespace exe_packer::qt {
 
@@ -30,6 +31,12 @@ QSize path_field::sizeHint() const {
     hint.rwidth() += average_character_width() * layout::entry_width_in_characters -
                      fontMetrics().horizontalAdvance(QLatin1Char('x')) * line_edit_hint_characters;
     return hint;
+}
+
+void path_field::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu is made for each opening, from Qt's texts.
+    use_toolkit_translations();
+    QLineEdit::contextMenuEvent(event);
 }
 
 } // namespace exe_packer::qt

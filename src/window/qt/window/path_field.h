@@ -1,5 +1,6 @@
 // The entry field of a path row: a plain line edit whose preferred width is a count of
-// average characters of its font, frame and text margins included.
+// average characters of its font, frame and text margins included. Its context menu is Qt's,
+// in the user's language.
 #pragma once
 
 #include <QLineEdit>
@@ -13,6 +14,9 @@ public:
     explicit path_field(QWidget* parent);
 
     [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The width of one average character of the field's font, in pixels.

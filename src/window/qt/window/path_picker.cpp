@@ -1,6 +1,7 @@
 #include "window/path_picker.h"
 
 #include "platform/text_conversion.h"
+#include "platform/toolkit_translations.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -18,6 +19,8 @@ QString filter_text(const layout::file_filter& filter) {
 }
 
 void pick_path(QWidget& root, QLineEdit& path_field, const layout::path_row& row) {
+    // Qt's file dialog: its labels and buttons are Qt's texts.
+    use_toolkit_translations();
     const QString chosen =
         row.picker == layout::picker_kind::choose_directory
             ? QFileDialog::getExistingDirectory(&root)

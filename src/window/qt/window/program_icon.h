@@ -1,5 +1,6 @@
-// The program's own icon, from the PNGs compiled into the program: every size the set holds,
-// so that the title bar, the taskbar and Alt+Tab each take the one that fits.
+// The program's own icon, compiled into the program from the PNGs the release ships: every size
+// the set holds, so that the title bar, the taskbar and Alt+Tab each take the one that fits. A
+// size's image is made when it is first asked for, not when the icon is made.
 #pragma once
 
 #include <QIcon>

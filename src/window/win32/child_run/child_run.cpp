@@ -4,7 +4,6 @@
 #include "platform/code_page_decoding.h"
 #include "platform/system_failure.h"
 
-#include <array>
 #include <utility>
 
 namespace exe_packer::win32 {
@@ -17,66 +16,66 @@ constexpr DWORD most_wait_for_end_ms = 10000;
 } // namespace
 
 child_run::child_run(const std::vector<std::string>& cmd,
-                     std::function<void(std::string_view)> standard_error_read)
-    : child_(start_child(cmd, job_, standard_output_, standard_error_)) {
+                     std::function<void(std::string_view)> standard_error_read,
+                     std::function<void(run_result)> ended)
+    : child_(start_child(cmd, job_, standard_output_, standard_error_)), ended_(std::move(ended)) {
     // The child has its copies; a pipe ends once the last of them has closed.
     standard_output_.close_child_end();
     standard_error_.close_child_end();
     standard_error_.pass_on_to(std::move(standard_error_read));
-}
-
-run_result child_run::wait(run_waiter& waiter) {
     standard_output_.start();
     standard_error_.start();
-    bool exited = false;
-    while (!exited && !stopped_) {
-        exited = wait_for_next(waiter);
-        waiter.woken();
-    }
-    DWORD exit_code = 0;
-    if (!GetExitCodeProcess(child_.get(), &exit_code)) {
-        throw system_failure(GetLastError());
-    }
-    // A Windows exit code cannot tell a crash from an exit; a crash's code is never 0. A tool
-    // that was stopped did not end by itself.
-    return {exited, static_cast<int>(exit_code),
-            decode_tool_output(standard_error_.take_received(), decode_ansi_code_page)};
 }
 
-void child_run::stop() {
-    job_.terminate();
-    WaitForSingleObject(child_.get(), most_wait_for_end_ms);
-    stopped_ = true;
+child_run::~child_run() {
+    if (ended_) {
+        stop();
+    }
 }
 
-// Sleeps on the child and the pipes that are still open, and on the thread's messages, and takes
-// what woke it. True once the tool has exited and what it left in its pipes has been taken.
-bool child_run::wait_for_next(run_waiter& waiter) {
-    std::array<HANDLE, 3> handles{child_.get()};
-    DWORD count = 1;
+std::span<const HANDLE> child_run::handles() {
+    std::size_t count = 0;
+    handles_.at(count++) = child_.get();
     for (const output_pipe* pipe : {&standard_output_, &standard_error_}) {
         if (!pipe->at_end()) {
-            handles.at(count++) = pipe->event();
+            handles_.at(count++) = pipe->event();
         }
     }
-    const DWORD woken = MsgWaitForMultipleObjectsEx(count, handles.data(), waiter.due_in_ms(),
-                                                    QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (woken == WAIT_FAILED) {
-        throw system_failure(GetLastError());
+    return std::span<const HANDLE>(handles_).first(count);
+}
+
+void child_run::woken(std::optional<std::size_t> signalled) {
+    if (!ended_) {
+        return;
     }
-    if (woken == WAIT_OBJECT_0) {
+    if (signalled == std::size_t{0}) {
         standard_output_.take_rest();
         standard_error_.take_rest();
-        return true;
-    }
-    if (woken == WAIT_OBJECT_0 + count) {
-        waiter.messages_arrived();
-    } else if (woken != WAIT_TIMEOUT) {
+        finish();
+    } else if (signalled) {
         // One of the pipes has read something; each takes what its own read brought.
         standard_output_.on_event();
         standard_error_.on_event();
     }
-    return false;
+}
+
+void child_run::stop() {
+    ended_ = nullptr;
+    job_.terminate();
+    WaitForSingleObject(child_.get(), most_wait_for_end_ms);
+}
+
+void child_run::finish() {
+    DWORD exit_code = 0;
+    if (!GetExitCodeProcess(child_.get(), &exit_code)) {
+        throw system_failure(GetLastError());
+    }
+    // Taken out first: the run may go while ended runs.
+    const std::function<void(run_result)> ended = std::move(ended_);
+    ended_ = nullptr;
+    // A Windows exit code cannot tell a crash from an exit; a crash's code is never 0.
+    ended({true, static_cast<int>(exit_code),
+           decode_tool_output(standard_error_.take_received(), decode_ansi_code_page)});
 }
 
 } // namespace exe_packer::win32

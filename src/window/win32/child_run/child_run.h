@@ -1,6 +1,7 @@
-// One run of the packaging tool as a child process. The tool runs in a job of its own
-// (process_group.h): stopping the run, or the end of this program, ends the tool and everything
-// it started.
+// One run of the packaging tool as a child process, followed from the program's one message
+// loop: started at once, it names the handles to wait for, takes what woke the loop, and tells
+// when the tool has ended. The tool runs in a job of its own (process_group.h): stopping the
+// run, destroying it, or the end of this program ends the tool and everything it started.
 #pragma once
 
 #include "child_run/child_start.h"
@@ -8,7 +9,11 @@
 #include "child_run/process_group.h"
 #include "packaging/packing_host.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,54 +21,36 @@
 
 namespace exe_packer::win32 {
 
-// A thread has no event loop to wait in but the one its window gives it: whoever waits for a
-// run lends theirs. The wait sleeps until the tool writes or ends, a message arrives, or the
-// time the waiter asked for has passed.
-class run_waiter {
-public:
-    virtual ~run_waiter() = default;
-
-    // How long the wait may sleep before woken() is due again; INFINITE when nothing is due.
-    [[nodiscard]] virtual DWORD due_in_ms() = 0;
-    // Messages have arrived for this thread: all of them are handled now.
-    virtual void messages_arrived() = 0;
-    // After each wake, whatever woke the wait.
-    virtual void woken() = 0;
-
-protected:
-    run_waiter() = default;
-    run_waiter(const run_waiter&) = default;
-    run_waiter& operator=(const run_waiter&) = default;
-    run_waiter(run_waiter&&) = default;
-    run_waiter& operator=(run_waiter&&) = default;
-};
-
 class child_run {
 public:
     // cmd[0] is looked up on the search path; the rest are handed over as one command line that
     // parses back to them, without a shell (child_start.h, which says what it throws). Standard
     // input is the program's own, standard output is read and dropped as it arrives, standard
     // error is kept. standard_error_read, if given, is handed each piece of standard error as
-    // it is read.
-    explicit child_run(const std::vector<std::string>& cmd,
-                       std::function<void(std::string_view)> standard_error_read = {});
+    // it is read. ended is called once, from woken, when the tool has exited, with what it
+    // wrote to standard error as UTF-8 (valid UTF-8 as a whole, or else decoded from the ANSI
+    // code page); the run may be destroyed in it.
+    child_run(const std::vector<std::string>& cmd,
+              std::function<void(std::string_view)> standard_error_read,
+              std::function<void(run_result)> ended);
     child_run(const child_run&) = delete;
     child_run& operator=(const child_run&) = delete;
     child_run(child_run&&) = delete;
     child_run& operator=(child_run&&) = delete;
-    ~child_run() = default;
+    // Stops the run first; ended is not called then.
+    ~child_run();
 
-    // Returns once the tool has exited, with what it wrote to standard error as UTF-8 (valid
-    // UTF-8 as a whole, or else decoded from the ANSI code page). waiter has the thread
-    // meanwhile.
-    run_result wait(run_waiter& waiter);
+    // What the loop waits for: the child, and the pipes that are still open.
+    [[nodiscard]] std::span<const HANDLE> handles();
+    // The loop woke for handles()[signalled], or for something else (none).
+    void woken(std::optional<std::size_t> signalled);
 
-    // Ends the tool and everything it started at once; wait() then returns as soon as the tool
-    // is gone, or when it has had its time to go.
+    // Ends the tool and everything it started at once, and waits a while for it to go; ended is
+    // not called.
     void stop();
 
 private:
-    [[nodiscard]] bool wait_for_next(run_waiter& waiter);
+    void finish();
 
     // Destroyed after the child, which is ended if it still runs, and after the pipes, whose
     // reads are over by then: closing the job ends whatever the tool left behind.
@@ -71,7 +58,8 @@ private:
     output_pipe standard_output_{output_pipe::bytes::dropped};
     output_pipe standard_error_{output_pipe::bytes::kept};
     child_process child_;
-    bool stopped_ = false;
+    std::function<void(run_result)> ended_;
+    std::array<HANDLE, 3> handles_{};
 };
 
 } // namespace exe_packer::win32

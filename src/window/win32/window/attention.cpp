@@ -2,13 +2,13 @@
 
 namespace exe_packer::win32 {
 
-attention_when_done::~attention_when_done() {
-    if (!IsWindow(root_) || GetForegroundWindow() == root_) {
+void ask_for_attention(HWND root) {
+    if (!IsWindow(root) || GetForegroundWindow() == root) {
         return;
     }
     FLASHWINFO flash{};
     flash.cbSize = sizeof(flash);
-    flash.hwnd = root_;
+    flash.hwnd = root;
     // Caption and task bar button, until the window comes to the foreground.
     flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
     FlashWindowEx(&flash);

@@ -7,17 +7,8 @@
 
 namespace exe_packer::win32 {
 
-// Flashes root when it goes out of scope, if root is not the foreground window then: at the
-// end of a child run, before its result box is shown.
-class attention_when_done {
-public:
-    explicit attention_when_done(HWND root) : root_(root) {}
-    attention_when_done(const attention_when_done&) = delete;
-    attention_when_done& operator=(const attention_when_done&) = delete;
-    ~attention_when_done();
-
-private:
-    HWND root_;
-};
+// Flashes root if it is not the foreground window: at the end of a child run, before its
+// result box is shown.
+void ask_for_attention(HWND root);
 
 } // namespace exe_packer::win32

@@ -3,7 +3,7 @@
 #include "packaging/drop_routing.h"
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
-#include "window/busy_window.h"
+#include "window/main_window.h"
 #include "window/path_field.h"
 
 #include <atomic>

@@ -17,7 +17,9 @@
 #include "window_actions.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace exe_packer::win32 {
 namespace {
@@ -143,7 +145,7 @@ SIZE outer_size(layout::extent client, UINT dpi) {
 
 void on_command(window_state& state, int id) {
     const main_window_controls& controls = state.controls;
-    if (!IsWindowEnabled(controls.root) || state.action.close_requested) {
+    if (!IsWindowEnabled(controls.root) || state.action.run || state.action.close_requested) {
         // A click that reaches a disabled window (posted to a button, say) does nothing, nor
         // does one that comes after the window was asked to close.
         return;
@@ -217,25 +219,31 @@ void accept_file_drops(window_state& state) {
     }
 }
 
-// A request to close the window: its close button, Alt+F4, the taskbar or Task Manager. During
-// an action it is kept, and the window closes once the action is over; a run of the tool ends
-// at once. Otherwise the window closes now. True when the request was kept.
+// Stops the run, if there is one: the tool and everything it started end now.
+void stop_run(window_state& state) {
+    if (state.action.run) {
+        state.action.run.reset();
+        show_busy(state.controls.root, false);
+    }
+}
+
+// A request to close the window: its close button, Alt+F4, the taskbar or Task Manager. A run
+// of the tool ends at once, and the window closes. During a button's action (a picker or a box
+// over the window) the request is kept, and the window closes once the action is over. True
+// when the request was kept.
 bool on_close_request(window_state& state) {
-    action_state& action = state.action;
-    if (!action.in_action) {
+    stop_run(state);
+    if (!state.action.in_action) {
         return false;
     }
-    action.close_requested = true;
-    if (action.busy()) {
-        action.on_close_while_busy();
-    }
+    state.action.close_requested = true;
     return true;
 }
 
 // A busy window shows the busy cursor, and a press on its close button is a request to close.
 LRESULT on_busy_set_cursor(window_state& state, LPARAM lparam) {
     if (is_close_button_press(state.controls.root, lparam)) {
-        on_close_request(state);
+        PostMessageW(state.controls.root, WM_CLOSE, 0, 0);
     }
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     return TRUE;
@@ -255,6 +263,7 @@ void on_size(window_state& state, WPARAM kind) {
 }
 
 void on_destroy(window_state& state) {
+    stop_run(state);
     state.drop.reset();
     PostQuitMessage(0);
 }
@@ -283,8 +292,8 @@ LRESULT handle(HWND root, window_state& state, UINT message, WPARAM wparam, LPAR
         on_activate(state, LOWORD(wparam) != WA_INACTIVE);
         return 0;
     case WM_SETCURSOR:
-        return state.action.busy() ? on_busy_set_cursor(state, lparam)
-                                   : DefWindowProcW(root, message, wparam, lparam);
+        return state.action.run ? on_busy_set_cursor(state, lparam)
+                                : DefWindowProcW(root, message, wparam, lparam);
     case WM_CLOSE:
         return on_close_request(state) ? 0 : DefWindowProcW(root, message, wparam, lparam);
     case WM_SYSCOMMAND:
@@ -395,27 +404,36 @@ taskbar_progress* taskbar_progress_of(HWND root) {
     return state != nullptr ? &state->taskbar : nullptr;
 }
 
-action_state* action_state_of(HWND root) {
+void start_run(HWND root, std::unique_ptr<window_run> run) {
     window_state* state = state_of(root);
-    return state != nullptr ? &state->action : nullptr;
+    if (state == nullptr) {
+        return; // the window is gone: so is the run
+    }
+    state->action.run = std::move(run);
+    show_busy(root, true);
 }
 
-int run_message_loop(HWND root) {
-    MSG message{};
-    for (;;) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0) {
-            return static_cast<int>(message.wParam);
-        }
-        if (got == -1) {
-            throw system_failure(GetLastError());
-        }
-        if (IsWindow(root) && IsDialogMessageW(root, &message)) {
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+bool is_busy(HWND root) {
+    const window_state* state = state_of(root);
+    return state != nullptr && state->action.run != nullptr;
+}
+
+window_run* run_of(HWND root) {
+    window_state* state = IsWindow(root) ? state_of(root) : nullptr;
+    return state != nullptr ? state->action.run.get() : nullptr;
+}
+
+// A run that is over is let go of first, so that the window is itself again when the run's
+// boxes, or the next run, come.
+void run_woken(HWND root, std::optional<std::size_t> signalled) {
+    window_state* state = IsWindow(root) ? state_of(root) : nullptr;
+    if (state == nullptr || !state->action.run || !state->action.run->woken(signalled)) {
+        return;
     }
+    const std::unique_ptr<window_run> over = std::move(state->action.run);
+    show_busy(root, false);
+    const action_scope action(*state);
+    over->ended();
 }
 
 } // namespace exe_packer::win32

@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <windows.h>
 
 namespace exe_packer::win32 {
 class taskbar_progress;
-struct action_state;
+class window_run;
 } // namespace exe_packer::win32
 
 namespace exe_packer::win32 {
@@ -57,10 +59,17 @@ main_window_controls controls_of(HWND root);
 // The progress on the taskbar button of a window made by create_main_window.
 taskbar_progress* taskbar_progress_of(HWND root);
 
-// The action a window made by create_main_window runs now, if any.
-action_state* action_state_of(HWND root);
+// root is busy with run until the run is over (window_run::woken), or until root is closed,
+// which stops it.
+void start_run(HWND root, std::unique_ptr<window_run> run);
 
-// Runs the event loop until root has been closed; returns the quit code.
-int run_message_loop(HWND root);
+// Whether root is busy with a run now.
+bool is_busy(HWND root);
+
+// The run root is busy with, if any: the message loop waits for it (message_loop.h).
+window_run* run_of(HWND root);
+
+// The message loop woke for handles()[signalled] of root's run, or for its time (none).
+void run_woken(HWND root, std::optional<std::size_t> signalled);
 
 } // namespace exe_packer::win32
