@@ -1,5 +1,7 @@
 #include "command.h"
 
+#include "blank_field.h"
+
 namespace exe_packer {
 
 std::string as_path_argument(std::string_view value) {
@@ -21,7 +23,7 @@ std::vector<std::string> build_cmd(const packing_fields& fields, analysis kept) 
         cmd.emplace_back("--clean");
     }
     cmd.push_back(as_path_argument(fields.py_file));
-    if (!fields.icon_file.empty()) {
+    if (!is_blank_field(fields.icon_file)) {
         cmd.emplace_back("--icon");
         cmd.push_back(as_path_argument(fields.icon_file));
     }

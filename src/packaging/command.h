@@ -19,8 +19,8 @@ std::string as_path_argument(std::string_view value);
 enum class analysis { reused, redone };
 
 // "pyinstaller", "--onefile", "--noconsole", "--distpath", output_dir, py_file, and
-// "--icon", icon_file when an icon is given. To redo the analysis, "--clean" comes before
-// py_file.
+// "--icon", icon_file when an icon is given (a field of only whitespace gives none). To redo
+// the analysis, "--clean" comes before py_file.
 std::vector<std::string> build_cmd(const packing_fields& fields, analysis kept = analysis::reused);
 
 } // namespace exe_packer

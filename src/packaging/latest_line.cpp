@@ -1,6 +1,7 @@
 #include "latest_line.h"
 
 #include "utf8.h"
+#include "visible_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,42 +9,21 @@
 namespace exe_packer {
 namespace {
 
-// Spaces and control characters only: nothing a reader would see.
-bool is_blank(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        return byte <= 0x20 || byte == 0x7F;
-    });
+// A status line is one line: a tab there is only a gap between words.
+std::string as_one_line(std::string text) {
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
 }
 
-// Valid UTF-8 without its control characters (C0, DEL and C1): a status line has one line and
-// no tabs, and an escape sequence must not reach the label.
-std::string without_controls(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<std::uint8_t>(text[at]);
-        if (byte < 0x20 || byte == 0x7F) {
-            continue;
-        }
-        // C1 controls, U+0080 to U+009F, are C2 80 to C2 9F.
-        if (byte == 0xC2 && at + 1 < text.size() &&
-            static_cast<std::uint8_t>(text[at + 1]) <= 0x9F) {
-            ++at;
-            continue;
-        }
-        shown.push_back(text[at]);
-    }
-    return shown;
-}
-
-// One line as the box would decode it. Of a line that is not complete (still being written, or
-// cut at kept_bytes), a character whose last bytes are missing is left out: it is no error yet.
+// One line as the box would decode it, with the box's rules of what is shown (visible_text.h).
+// Of a line that is not complete (still being written, or cut at kept_bytes), a character or an
+// escape sequence whose last bytes are missing is left out: it is no error yet.
 std::string decode_line(std::string_view line, bool complete, const system_decoder& decode_system) {
+    const text_end end = complete ? text_end::complete : text_end::open;
     const std::string_view whole_characters =
         complete ? line : line.substr(0, line.size() - incomplete_utf8_tail(line));
     if (is_valid_utf8(whole_characters)) {
-        return without_controls(whole_characters);
+        return as_one_line(visible_text(line, end));
     }
     std::string text = to_valid_utf8(decode_system(line));
     // The system's encoding has its own multi-byte characters; one cut short reads as U+FFFD.
@@ -51,7 +31,7 @@ std::string decode_line(std::string_view line, bool complete, const system_decod
         text.ends_with(replacement_character)) {
         text.resize(text.size() - replacement_character.size());
     }
-    return without_controls(text);
+    return as_one_line(visible_text(text, end));
 }
 
 } // namespace
@@ -61,13 +41,13 @@ bool latest_line::extend_open(std::string_view piece) {
     const std::string_view kept = piece.substr(0, std::min(room, piece.size()));
     open_.append(kept);
     open_was_cut_ = open_was_cut_ || kept.size() < piece.size();
-    open_is_blank_ = open_is_blank_ && is_blank(kept);
+    open_is_blank_ = !has_visible_text(open_, text_end::open);
     return !kept.empty();
 }
 
 bool latest_line::finish_open(std::string_view piece) {
     extend_open(piece);
-    const bool shown = !open_is_blank_;
+    const bool shown = has_visible_text(open_, open_was_cut_ ? text_end::open : text_end::complete);
     if (shown) {
         finished_.swap(open_);
         finished_was_cut_ = open_was_cut_;
@@ -104,7 +84,8 @@ void latest_line::append(std::string_view bytes) {
         }
         const std::string_view line = bytes.substr(start + 1, end - start - 1);
         // Only what is kept of a line counts, as when the line comes over several reads.
-        if (!is_blank(line.substr(0, kept_bytes))) {
+        if (has_visible_text(line.substr(0, kept_bytes),
+                             line.size() > kept_bytes ? text_end::open : text_end::complete)) {
             open_.clear();
             open_is_blank_ = true;
             open_was_cut_ = false;
@@ -118,10 +99,7 @@ void latest_line::append(std::string_view bytes) {
 
 std::string latest_line::text(const system_decoder& decode_system) const {
     if (!open_is_blank_) {
-        std::string open_text = decode_line(open_, false, decode_system);
-        if (!open_text.empty()) {
-            return open_text;
-        }
+        return decode_line(open_, false, decode_system);
     }
     if (finished_.empty()) {
         return {};

@@ -21,12 +21,14 @@ public:
     // end anywhere, even inside a character.
     void append(std::string_view bytes);
 
-    // The line to show: the last line that holds more than blanks; while a line has no line end
-    // yet, the part written so far; after a carriage return, the piece after it, so that a tool
-    // that redraws a line shows its latest state. Decoded as the box decodes, line by line
-    // (valid UTF-8 as UTF-8, anything else by decode_system, invalid bytes as U+FFFD), with
-    // control characters left out. Of a line still being written, a character not yet complete
-    // waits for the rest of it.
+    // The line to show: the last line that shows anything (has_visible_text: a line of only
+    // blanks, zero-width characters, controls or escape sequences does not replace it); while a
+    // line has no line end yet, the part written so far; after a carriage return, the piece
+    // after it, so that a tool that redraws a line shows its latest state. Decoded as the box
+    // decodes, line by line (valid UTF-8 as UTF-8, anything else by decode_system), and shown
+    // by the box's rules (visible_text.h: escape sequences removed, controls as U+FFFD), a tab
+    // as a space. Of a line still being written, a character or an escape sequence not yet
+    // complete waits for the rest of it.
     [[nodiscard]] std::string text(const system_decoder& decode_system) const;
 
     // Changes whenever text() could have changed, so that a front end redraws only then.
@@ -35,13 +37,13 @@ public:
 private:
     // Adds what still fits of piece to the open line; returns whether anything did.
     bool extend_open(std::string_view piece);
-    // The open line, extended by piece, is finished: it is the one to show if it holds more
-    // than blanks. Returns whether it did.
+    // The open line, extended by piece, is finished: it is the one to show if it shows
+    // anything. Returns whether it did.
     bool finish_open(std::string_view piece);
 
-    std::string finished_; // the last finished line that holds more than blanks
+    std::string finished_; // the last finished line that shows anything
     std::string open_;     // the line being written, after the last line end or carriage return
-    bool open_is_blank_ = true;
+    bool open_is_blank_ = true;     // open_ shows nothing (yet)
     bool open_was_cut_ = false;     // open_ is the start of a longer line
     bool finished_was_cut_ = false; // and finished_ likewise
     std::uint64_t version_ = 0;

@@ -1,12 +1,13 @@
 #include "missing_imports.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 
 namespace exe_packer {
 namespace {
 
 constexpr std::string_view warnings_written = "Warnings written to ";
-constexpr std::string_view entry_start = "missing module named ";
 constexpr std::string_view importers_start = " - imported by ";
 
 char folded(char c, path_style style) {
@@ -22,20 +23,18 @@ char folded(char c, path_style style) {
     return c;
 }
 
-std::string_view without_line_end(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
-// The next line of text from at, without its line end; at moves past it.
+// The next line of text from at, without its line end (LF, CR LF or a lone CR); at moves past
+// it.
 std::string_view next_line(std::string_view text, std::size_t& at) {
-    const std::size_t end = text.find('\n', at);
-    const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-    const std::string_view line = text.substr(at, stop - at);
-    at = end == std::string_view::npos ? text.size() : end + 1;
-    return without_line_end(line);
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
+        const std::string_view line = text.substr(at);
+        at = text.size();
+        return line;
+    }
+    const std::string_view line = text.substr(at, end - at);
+    at = end + (text[end] == '\r' ? carriage_return_length(text, end) : 1);
+    return line;
 }
 
 // Whether the list "<importer> (<kinds>), <importer> (<kinds>)" names script with the kinds
@@ -75,37 +74,45 @@ std::optional<std::string> warnings_file_path(std::string_view standard_error) {
         return std::nullopt;
     }
     std::size_t at = found + warnings_written.size();
-    const std::string_view path = next_line(standard_error, at);
+    std::string_view path = next_line(standard_error, at);
+    // The tool's path ends in ".txt": blanks after it are none of the name.
+    while (!path.empty() && (path.back() == ' ' || path.back() == '\t' || path.back() == '\v' ||
+                             path.back() == '\f')) {
+        path.remove_suffix(1);
+    }
     if (path.empty()) {
         return std::nullopt;
     }
     return std::string(path);
 }
 
+void top_level_import_finder::add_line(std::string_view line) {
+    if (!line.starts_with(missing_module_entry_start)) {
+        return;
+    }
+    const std::string_view rest = line.substr(missing_module_entry_start.size());
+    const std::size_t split = rest.find(importers_start);
+    if (split == std::string_view::npos || split == 0) {
+        return;
+    }
+    std::string_view name = rest.substr(0, split);
+    // A dotted name is written in quotes: 'a.b'.
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+        name = name.substr(1, name.size() - 2);
+    }
+    if (imported_at_top_level_by(rest.substr(split + importers_start.size()), script_, style_) &&
+        std::find(modules_.begin(), modules_.end(), name) == modules_.end()) {
+        modules_.emplace_back(name);
+    }
+}
+
 std::vector<std::string> missing_top_level_imports(std::string_view warnings,
                                                    std::string_view script, path_style style) {
-    std::vector<std::string> modules;
+    top_level_import_finder finder(script, style);
     for (std::size_t at = 0; at < warnings.size();) {
-        const std::string_view line = next_line(warnings, at);
-        if (!line.starts_with(entry_start)) {
-            continue;
-        }
-        const std::string_view rest = line.substr(entry_start.size());
-        const std::size_t split = rest.find(importers_start);
-        if (split == std::string_view::npos || split == 0) {
-            continue;
-        }
-        std::string_view name = rest.substr(0, split);
-        // A dotted name is written in quotes: 'a.b'.
-        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
-            name = name.substr(1, name.size() - 2);
-        }
-        if (imported_at_top_level_by(rest.substr(split + importers_start.size()), script, style) &&
-            std::find(modules.begin(), modules.end(), name) == modules.end()) {
-            modules.emplace_back(name);
-        }
+        finder.add_line(next_line(warnings, at));
     }
-    return modules;
+    return std::move(finder).modules();
 }
 
 } // namespace exe_packer

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace exe_packer {
@@ -28,13 +29,35 @@ inline constexpr path_style native_path_style = path_style::posix;
 bool same_path(std::string_view a, std::string_view b, path_style style);
 
 // The path the tool wrote after "Warnings written to " in its standard error (its last such
-// line), up to the end of that line; none when there is no such line or the path is empty.
+// line), up to the end of that line (LF, CR or CR LF), without the whitespace that may follow
+// it; none when there is no such line or the path is empty.
 std::optional<std::string> warnings_file_path(std::string_view standard_error);
+
+// How each entry of a missing module begins in the warnings file.
+inline constexpr std::string_view missing_module_entry_start = "missing module named ";
 
 // The modules of the entries "missing module named <name> - imported by <importer> (<kinds>),
 // ..." for which one importer is script (an absolute path) with the kinds exactly "top-level".
 // Each name once, in the order of the file, without the quotes the tool puts around a dotted
-// one. Lines of any other form are passed over.
+// one. Lines of any other form are passed over. Fed a line at a time, so that a file of any size
+// is read as it comes (warnings_file.h).
+class top_level_import_finder {
+public:
+    top_level_import_finder(std::string_view script, path_style style)
+        : script_(script), style_(style) {}
+
+    // One line of the file, without its line end.
+    void add_line(std::string_view line);
+
+    [[nodiscard]] std::vector<std::string> modules() && { return std::move(modules_); }
+
+private:
+    std::string script_;
+    path_style style_;
+    std::vector<std::string> modules_;
+};
+
+// The same over the whole text of a warnings file, whose lines end in LF, CR LF or a lone CR.
 std::vector<std::string> missing_top_level_imports(std::string_view warnings,
                                                    std::string_view script, path_style style);
 

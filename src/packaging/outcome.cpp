@@ -1,7 +1,7 @@
 #include "outcome.h"
 
-#include "text_decoding.h"
 #include "texts.h"
+#include "visible_text.h"
 
 #include <algorithm>
 #include <string>
@@ -9,17 +9,17 @@
 namespace exe_packer {
 
 box make_box(box_kind kind, std::string_view title, std::string_view message) {
-    return {kind, to_display_text(title), to_display_text(message)};
+    return {kind, visible_text(title), visible_text(message)};
 }
 
 box make_box(box_kind kind, std::string_view title, std::string_view heading,
              std::string_view detail) {
     std::string message;
     message.reserve(heading.size() + 1 + detail.size());
-    append_display_text(message, heading);
+    append_visible_text(message, heading);
     message.push_back('\n');
-    append_display_text(message, detail);
-    return {kind, to_display_text(title), std::move(message)};
+    append_visible_text(message, detail);
+    return {kind, visible_text(title), std::move(message)};
 }
 
 namespace {

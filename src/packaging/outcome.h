@@ -20,9 +20,10 @@ struct box {
     bool operator==(const box&) const = default;
 };
 
-// Every box the core hands a front end is made here: its title and message as valid UTF-8 with
-// LF line ends and no NUL (each NUL as U+FFFD, since the platforms' boxes and text controls end
-// the text at the first NUL). A front end shows them as they are.
+// Every box the core hands a front end is made here: its title and message as visible_text
+// makes them (visible_text.h): valid UTF-8 with LF line ends, no escape sequence, and U+FFFD for
+// each NUL, control and bidirectional control. A front end shows them, and copies them, as
+// they are.
 box make_box(box_kind kind, std::string_view title, std::string_view message);
 
 // The same for a message of two parts: heading (one line), a line feed, then detail. A long

@@ -1,5 +1,6 @@
 #include "start_packing.h"
 
+#include "blank_field.h"
 #include "command.h"
 #include "missing_imports.h"
 #include "texts.h"
@@ -39,10 +40,8 @@ judged_run judge_run(const run_result& result, std::string_view py_file) {
     if (result.exited_normally && result.exit_status == 0) {
         const applying_warnings warnings = warnings_of(result, py_file);
         reused = warnings.from_reused_analysis;
-        if (const auto text = read_warnings_file(warnings.path)) {
-            missing.modules =
-                missing_top_level_imports(*text, absolute_path(py_file), native_path_style);
-        }
+        missing.modules = missing_top_level_imports_in_file(warnings.path, absolute_path(py_file),
+                                                            native_path_style);
     }
     return {judge_outcome(result, missing), reused && !missing.modules.empty()};
 }
@@ -74,11 +73,11 @@ packing_step packing_flow::start_packing(packing_fields fields) {
     fields_ = std::move(fields);
     analysis_redone_ = false;
     outcome_buttons_ = box_buttons::ok;
-    if (fields_.py_file.empty()) {
+    if (is_blank_field(fields_.py_file)) {
         return show(make_box(box_kind::warning, text::warning_title, text::missing_py_file),
                     stage::final_box);
     }
-    if (fields_.output_dir.empty()) {
+    if (is_blank_field(fields_.output_dir)) {
         return show(make_box(box_kind::warning, text::warning_title, text::missing_output_dir),
                     stage::final_box);
     }

@@ -50,7 +50,8 @@ using packing_step = std::variant<done_step, show_box_step, run_tool_step, open_
 // with its run.
 class packing_flow {
 public:
-    // The fields as they were when the button was pressed.
+    // The fields as they were when the button was pressed. A script or output directory of
+    // only whitespace is an empty one (blank_field.h): its warning, and nothing runs.
     [[nodiscard]] packing_step start_packing(packing_fields fields);
 
     // The run asked for ended with result, which is dropped as soon as it is judged: a long

@@ -2,6 +2,7 @@
 
 #include "utf8.h"
 
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,16 @@ sequence_read read_sequence(std::string_view bytes) {
     return {taken, taken == shape.length};
 }
 
+// The value of a well-formed sequence.
+char32_t code_point_of(std::string_view sequence) {
+    constexpr std::array<std::uint8_t, 5> lead_bits{0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t value = static_cast<std::uint8_t>(sequence[0]) & lead_bits.at(sequence.size());
+    for (const char c : sequence.substr(1)) {
+        value = (value << 6U) | (static_cast<std::uint8_t>(c) & 0x3FU);
+    }
+    return value;
+}
+
 // Appends the sequence that starts bytes, or U+FFFD for an ill-formed one; returns how many
 // bytes it took.
 std::size_t append_repaired_sequence(std::string& text, std::string_view bytes) {
@@ -114,6 +125,16 @@ std::size_t incomplete_utf8_tail(std::string_view bytes) {
     return 0;
 }
 
+utf8_character read_utf8_character(std::string_view bytes) {
+    const sequence_read sequence = read_sequence(bytes);
+    if (!sequence.well_formed) {
+        const bool cut = sequence.length == bytes.size() &&
+                         shape_of(static_cast<std::uint8_t>(bytes[0])).length > bytes.size();
+        return {0, sequence.length, false, cut};
+    }
+    return {code_point_of(bytes.substr(0, sequence.length)), sequence.length, true, false};
+}
+
 std::string decode_tool_output(std::string bytes, const system_decoder& decode_system) {
     if (is_valid_utf8(bytes)) {
         return bytes;
@@ -144,33 +165,6 @@ std::string to_valid_utf8(std::string_view bytes) {
         at += append_repaired_sequence(text, bytes.substr(at));
     }
     return text;
-}
-
-void append_display_text(std::string& text, std::string_view bytes) {
-    // One pass, so that a long report is not copied once for each of the three rules.
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const char c = bytes[at];
-        if (c == '\r') {
-            text.push_back('\n');
-            at += carriage_return_length(bytes, at);
-        } else if (c == '\0') {
-            text.append(replacement_character);
-            ++at;
-        } else if (static_cast<std::uint8_t>(c) < 0x80) {
-            text.push_back(c);
-            ++at;
-        } else {
-            at += append_repaired_sequence(text, bytes.substr(at));
-        }
-    }
-}
-
-std::string to_display_text(std::string_view bytes) {
-    std::string shown;
-    shown.reserve(bytes.size());
-    append_display_text(shown, bytes);
-    return shown;
 }
 
 } // namespace exe_packer

@@ -19,6 +19,18 @@ bool is_valid_utf8(std::string_view bytes);
 // bytes (1 to 3), or 0: what a read that ended inside a character leaves over.
 std::size_t incomplete_utf8_tail(std::string_view bytes);
 
+// The character that begins bytes (not empty). Well formed: its code point and its length.
+// Otherwise the length of its maximal ill-formed subpart, what one U+FFFD stands for; complete
+// tells whether that subpart is cut short by the end of bytes alone (more bytes might still
+// make it a character) or broken by a byte that cannot continue it.
+struct utf8_character {
+    char32_t code_point = 0;
+    std::size_t length = 1;
+    bool well_formed = false;
+    bool cut_by_end = false;
+};
+utf8_character read_utf8_character(std::string_view bytes);
+
 // True when a character set's name, as nl_langinfo(CODESET) or a locale gives it, names UTF-8
 // ("UTF-8", "utf8", "UTF_8"): case, '-' and '_' do not count.
 bool is_utf8_codeset(std::string_view codeset);
@@ -32,12 +44,5 @@ using system_decoder = std::function<std::string(std::string_view bytes)>;
 // valid UTF-8 as a whole are taken as UTF-8, and anything else is handed to decode_system.
 // The bytes are taken over, so that UTF-8 goes on without a copy.
 std::string decode_tool_output(std::string bytes, const system_decoder& decode_system);
-
-// A child's bytes as a box shows them: valid UTF-8, LF line ends, and each NUL byte as U+FFFD,
-// since the platforms' boxes would end the text at the first NUL.
-std::string to_display_text(std::string_view bytes);
-
-// to_display_text, appended to text.
-void append_display_text(std::string& text, std::string_view bytes);
 
 } // namespace exe_packer

@@ -1,13 +1,16 @@
 // The tool's argument vector, for any three field texts: fixed options in fixed places, every
-// path one element, and no path that the tool could take for an option.
+// path one element, no path that the tool could take for an option, and no icon from a field of
+// only whitespace.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "packaging/command.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using exe_packer::build_cmd;
@@ -24,6 +27,30 @@ bool names_field(const std::string& element, const std::string& field) {
     return element == field;
 }
 
+// A field of nothing but whitespace gives no icon: each character one of Unicode's spaces,
+// matched by its UTF-8 bytes.
+bool only_whitespace(std::string_view text) {
+    static const std::initializer_list<std::string_view> spaces{
+        "\t",           "\n",           "\v",
+        "\f",           "\r",           " ",
+        "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80",
+        "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
+        "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+        "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+        "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+        "\xE3\x80\x80"};
+    while (!text.empty()) {
+        const auto space = std::find_if(spaces.begin(), spaces.end(),
+                                        [text](std::string_view s) { return text.starts_with(s); });
+        if (space == spaces.end()) {
+            return false;
+        }
+        text.remove_prefix(space->size());
+    }
+    return true;
+}
+
 } // namespace
 
 // libFuzzer names the entry point.
@@ -36,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
 
     const std::vector<std::string> cmd = build_cmd(fields);
 
-    const bool with_icon = !fields.icon_file.empty();
+    const bool with_icon = !only_whitespace(fields.icon_file);
     FUZZ_CHECK(cmd.size() == (with_icon ? 8U : 6U));
     FUZZ_CHECK(cmd[0] == "pyinstaller");
     FUZZ_CHECK(cmd[1] == "--onefile");

@@ -1,9 +1,11 @@
 // Whatever the tool writes, and wherever the pipe cuts it into reads, the status line's text is
-// valid UTF-8 with no control character, no longer than the line it keeps allows, the same as
+// valid UTF-8 with nothing that acts rather than shows (no control, no escape sequence, no
+// bidirectional control), no longer than the line it keeps allows, the same as
 // if it had come in one read, and its version moves whenever the text does.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "packaging/latest_line.h"
+#include "shown_text_check.h"
 #include "utf8_check.h"
 
 #include <cstddef>
@@ -19,20 +21,6 @@ namespace {
 // the core to repair.
 std::string pass_through(std::string_view bytes) {
     return std::string(bytes);
-}
-
-bool has_control_character(std::string_view text) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<std::uint8_t>(text[at]);
-        if (byte < 0x20 || byte == 0x7F) {
-            return true;
-        }
-        if (byte == 0xC2 && at + 1 < text.size() &&
-            static_cast<std::uint8_t>(text[at + 1]) <= 0x9F) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -64,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
         whole += read;
         const std::string now = line.text(decode);
         FUZZ_CHECK(exe_packer::fuzzing::is_valid_utf8(now));
-        FUZZ_CHECK(!has_control_character(now));
+        // One line, with nothing in it that acts rather than shows, no escape sequence either.
+        FUZZ_CHECK(!exe_packer::fuzzing::has_acting_character(now));
+        FUZZ_CHECK(now.find_first_of("\t\n") == std::string::npos);
         // At worst every kept byte became U+FFFD.
         FUZZ_CHECK(now.size() <= 3 * exe_packer::latest_line::kept_bytes);
         if (now != text) {

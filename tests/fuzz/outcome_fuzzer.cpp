@@ -1,9 +1,10 @@
 // The box at the end of a run, for any way the run can end: success exactly when the tool
 // exited by itself with status 0, otherwise the error box whose message is the failure text,
-// a line feed and the tool's report as clean text.
+// a line feed and the tool's report as clean text: nothing in it that acts rather than shows.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "packaging/outcome.h"
+#include "shown_text_check.h"
 #include "utf8_check.h"
 
 #include <cstddef>
@@ -30,10 +31,11 @@ constexpr std::string_view ignored_icon_note =
     "提示：打包工具在此系统上不使用图标，生成的程序没有图标。";
 } // namespace text
 
+// What a box shows as it is: valid UTF-8, LF line ends, nothing that acts rather than shows.
 bool is_clean_text(std::string_view message) {
     return exe_packer::fuzzing::is_valid_utf8(message) &&
            message.find('\r') == std::string_view::npos &&
-           message.find('\0') == std::string_view::npos;
+           !exe_packer::fuzzing::has_acting_character(message);
 }
 
 void check_error_box(const box& shown, std::string_view lead) {

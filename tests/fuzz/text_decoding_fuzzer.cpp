@@ -3,8 +3,10 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "packaging/text_decoding.h"
+#include "packaging/visible_text.h"
 #include "reference_line_ends.h"
 #include "reference_utf8_repair.h"
+#include "shown_text_check.h"
 #include "utf8_check.h"
 
 #include <algorithm>
@@ -49,26 +51,30 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
     // An ASCII byte never belongs to an ill-formed sequence, so none is lost or added.
     FUZZ_CHECK(ascii_only(repaired) == ascii_only(bytes));
 
-    // The text of a box, made in one pass: the repair, the line ends, and each NUL as U+FFFD.
-    const std::string shown = exe_packer::to_display_text(bytes);
+    // The text of a box, made in one pass: the repair, the line ends, and each NUL as U+FFFD
+    // (visible_text_fuzzer holds the rest of its rules).
+    const std::string shown = exe_packer::visible_text(bytes);
     FUZZ_CHECK(exe_packer::fuzzing::is_valid_utf8(shown));
     FUZZ_CHECK(shown.find('\r') == std::string::npos);
     FUZZ_CHECK(shown.find('\0') == std::string::npos);
     FUZZ_CHECK(std::count(shown.begin(), shown.end(), '\n') ==
                static_cast<std::ptrdiff_t>(line_ends(repaired)));
-    FUZZ_CHECK(exe_packer::to_display_text(shown) == shown);
+    FUZZ_CHECK(exe_packer::visible_text(shown) == shown);
 
-    // The same as the rules one after the other.
+    // Where nothing else acts, the same as the three rules one after the other.
     std::string expected = exe_packer::testing::with_lf_line_ends(repaired);
     for (std::size_t at = expected.find('\0'); at != std::string::npos;
          at = expected.find('\0', at)) {
         expected.replace(at, 1, "\xEF\xBF\xBD");
     }
-    FUZZ_CHECK(shown == expected);
+    if (!exe_packer::fuzzing::has_acting_character(expected)) {
+        FUZZ_CHECK(shown == expected);
+    }
 
     if (exe_packer::fuzzing::is_valid_utf8(bytes)) {
         FUZZ_CHECK(repaired == bytes);
-        if (bytes.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos) {
+        if (bytes.find_first_of(std::string_view("\r\0", 2)) == std::string_view::npos &&
+            !exe_packer::fuzzing::has_acting_character(bytes)) {
             FUZZ_CHECK(shown == bytes);
         }
     }

@@ -108,11 +108,11 @@ std::string drain(unique_fd& standard_error, unique_fd& standard_output) {
 }
 
 // The stand-in started with cmd and the row's settings, as a front end would start the tool.
-run_result run_stand_in(const tool_case& row, const std::string& standard_error_file,
+run_result run_stand_in(const tool_case& row, const contract::stand_in_files& files,
                         const std::vector<std::string>& cmd) {
     std::vector<std::string> arguments = cmd;
     std::vector<std::string> environment =
-        environment_for(contract::stand_in_settings(row.tool, standard_error_file));
+        environment_for(contract::stand_in_settings(row.tool, files));
     pipe_ends standard_error = make_pipe();
     pipe_ends standard_output = make_pipe();
 
@@ -148,14 +148,15 @@ class stand_in_row : public ::testing::TestWithParam<tool_case> {};
 TEST_P(stand_in_row, ends_in_the_rows_box) {
     const tool_case& row = GetParam();
     const core_testing::scratch_directory scratch;
-    const std::string standard_error_file = (scratch.path() / "stderr").string();
-    std::ofstream(standard_error_file, std::ios::binary) << row.tool.standard_error;
+    const contract::stand_in_files files =
+        contract::stand_in_files_in(scratch.path().string() + "/");
+    for (const contract::file_to_write& input : contract::stand_in_inputs(row.tool, files)) {
+        std::ofstream(input.path, std::ios::binary) << input.bytes;
+    }
 
     core_testing::scripted_host host;
     host.fields = contract::tool_case_fields();
-    host.run = [&](const std::vector<std::string>& cmd) {
-        return run_stand_in(row, standard_error_file, cmd);
-    };
+    host.run = [&](const std::vector<std::string>& cmd) { return run_stand_in(row, files, cmd); };
     core_testing::press_start_button(host);
     EXPECT_EQ(host.runs.size(), 1U);
     EXPECT_TRUE(host.opened.empty());

@@ -114,7 +114,17 @@ TEST_P(tool_row, says_which_box_its_text_takes) {
     EXPECT_EQ(row.expected.message.find('\0'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(contract, tool_row, ::testing::ValuesIn(contract::tool_cases()),
+// A row whose tool writes a warnings file needs the file itself: the stand-in writes it, in the
+// suite that runs the stand-in behind the core (contract_stand_in_posix_test.cpp) and in the
+// front ends' own.
+std::vector<tool_case> rows_without_warnings_files() {
+    std::vector<tool_case> rows;
+    std::copy_if(contract::tool_cases().begin(), contract::tool_cases().end(),
+                 std::back_inserter(rows), [](const tool_case& row) { return !row.tool.warnings; });
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(contract, tool_row, ::testing::ValuesIn(rows_without_warnings_files()),
                          [](const auto& info) { return core_testing::test_name(info.param.name); });
 
 std::vector<tool_case> rows_where_windows_adds_words() {
@@ -149,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(contract, crash_row_on_windows,
 TEST(stand_in_settings, name_only_what_the_stand_in_reads) {
     for (const tool_case& row : contract::tool_cases()) {
         SCOPED_TRACE(row.name);
-        for (const auto& setting : contract::stand_in_settings(row.tool, "/tmp/stderr")) {
+        for (const auto& setting :
+             contract::stand_in_settings(row.tool, contract::stand_in_files_in("/tmp/"))) {
             EXPECT_NE(std::find(contract::stand_in_variables.begin(),
                                 contract::stand_in_variables.end(), setting.name),
                       contract::stand_in_variables.end())

@@ -1,7 +1,7 @@
 // The status line's text follows the tool's standard error read by read: the last line that
-// holds more than blanks, the part of a line written so far, the piece after a carriage return,
-// each line decoded on its own as the box decodes, with no control character and no character
-// shown before all of its bytes have come.
+// shows anything, the part of a line written so far, the piece after a carriage return, each
+// line decoded on its own as the box decodes and shown by its rules, and no character or escape
+// sequence shown before all of its bytes have come.
 #include "packaging/latest_line.h"
 
 #include <gtest/gtest.h>
@@ -99,9 +99,36 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"a_carriage_return_at_the_end", {"10%\r20%\r"}, "20%"},
         line_case{"cr_lf", {"abc\r\n"}, "abc"},
         line_case{"cr_and_lf_in_two_reads", {"abc\r", "\n"}, "abc"},
+        // The box's rules: escape sequences removed, controls as U+FFFD; a tab is a space here.
+        line_case{"controls_as_stand_ins",
+                  {std::string("a\tb\x1b[0m\x7f c\0d\x07\n", 14)},
+                  "a b" + fffd + " c" + fffd + "d" + fffd},
+        line_case{"c1_controls_as_stand_ins", {"x\xC2\x85y\xC2\xA0z\n"}, "x" + fffd + "y\xC2\xA0z"},
+        line_case{"colours_removed", {"\x1b[1;31mERROR\x1b[0m: no module\n"}, "ERROR: no module"},
+        line_case{"a_title_sequence_removed",
+                  {"\x1b]0;pyinstaller\x07"
+                   "Building \x1b]2;\xE6\x89\x93\x1b\\EXE\n"},
+                  "Building EXE"},
+        line_case{"bidirectional_controls_as_stand_ins",
+                  {"a.py\xE2\x80\xAEyp.exe \xE2\x81\xA6x\xE2\x81\xA9\n"},
+                  "a.py" + fffd + "yp.exe " + fffd + "x" + fffd},
+        line_case{"a_line_of_zero_width_characters_keeps_the_last",
+                  {"Building EXE\n", "\xE2\x80\x8B\xE2\x80\x8D\xEF\xBB\xBF\xE3\x80\x80\n"},
+                  "Building EXE"},
+        line_case{"zero_width_characters_so_far_keep_the_last",
+                  {"Building EXE\n\xE2\x80\x8B\xE2\x81\xA0"},
+                  "Building EXE"},
+        line_case{"a_line_of_escape_sequences_keeps_the_last",
+                  {"Building EXE\n", "\x1b[0m\x1b[K\x1b]0;t\x07\n\x1b[2K\r"},
+                  "Building EXE"},
         line_case{
-            "control_characters_left_out", {std::string("a\tb\x1b[0m\x7f c\0d\n", 13)}, "ab[0m cd"},
-        line_case{"c1_controls_left_out", {"x\xC2\x85y\xC2\xA0z\n"}, "xy\xC2\xA0z"},
+            "a_line_of_controls_keeps_the_last", {"Building EXE\n\x07\x1b\x7f\n"}, "Building EXE"},
+        line_case{"an_escape_sequence_cut_by_the_read_waits", {"Building\x1b[3"}, "Building"},
+        line_case{"and_is_removed_once_complete", {"Building\x1b[3", "1m EXE"}, "Building EXE"},
+        line_case{"a_title_cut_by_the_read_waits", {"ok\n\x1b]0;\xE6\x89"}, "ok"},
+        line_case{
+            "an_unfinished_sequence_in_a_finished_line_shows", {"a\x1b[3\n"}, "a" + fffd + "[3"},
+        line_case{"a_system_encoding_line_with_colours", {"\x1b[32m\xC4\xE3\x1b[0m\n"}, "你"},
         line_case{"invalid_bytes_as_fffd",
                   {"a\xFF"
                    "b\n"},
@@ -139,6 +166,8 @@ TEST(latest_line, does_not_depend_on_where_the_reads_end) {
         "ok\n" + std::string(5'000, 'z') + "\n\n" + long_chinese,
         "keep me\n" + std::string(5'000, ' ') + "x\n\n",
         "\xE4\xB8\xAD\xFF\r\xE4\xB8\xAD\n",
+        "\x1b[1;31mERROR\x1b[0m\n\xE2\x80\x8B\n\x1b]0;\xE4\xB8\xAD\x1b\\x\x1b[3",
+        "a\n\x1b]0;" + std::string(5'000, 't') + "\x07\nb\x1b",
     };
     std::mt19937 random(16);
     for (const std::string& stream : streams) {
@@ -163,8 +192,9 @@ TEST(latest_line, does_not_depend_on_where_the_reads_end) {
 // A front end redraws when the version moves; it must move with every change of the text, and
 // should not move for bytes that cannot be shown.
 TEST(latest_line, version_moves_whenever_the_text_can_change) {
-    const std::vector<std::string> reads{"a",    "b",    "\n",   "",   "\n",       "c\r", "d",
-                                         "\xE4", "\xB8", "\xAD", "\n", long_ascii, "x",   "\n"};
+    const std::vector<std::string> reads{"a",    "b",        "\n",   "",   "\n",       "c\r", "d",
+                                         "\xE4", "\xB8",     "\xAD", "\n", "e\x1b",    "[3",  "1m",
+                                         "f",    "\xE2\x80", "\x8B", "\n", long_ascii, "x",   "\n"};
     latest_line line;
     std::string text = line.text(double_byte);
     std::uint64_t version = line.version();

@@ -1,6 +1,7 @@
 // What the tool's warnings file says about the new program: the line naming the file, the
 // entries whose importer is the script itself at its top level, paths compared as each
-// platform compares them, and the file read only when it is a sane regular file.
+// platform compares them, and the file read, as a stream of any size, only when it is a regular
+// file.
 #include "packaging/missing_imports.h"
 #include "packaging/utf8_path.h"
 #include "packaging/warnings_file.h"
@@ -66,6 +67,15 @@ TEST(warnings_file_path, is_the_rest_of_the_line_that_names_it) {
                             "/2"},
              path_line_case{"no such line", "INFO: Building EXE\n", std::nullopt},
              path_line_case{"an empty path", "Warnings written to \nmore\n", std::nullopt},
+             // Old Mac line ends: the path ends at the CR, not at the report's end.
+             path_line_case{"lone CR line ends",
+                            "INFO: Warnings written to /b/warn-a.txt\rINFO: done\r",
+                            "/b/warn-a.txt"},
+             path_line_case{"blanks after the path", "Warnings written to /b/warn a.txt  \t\r\n",
+                            "/b/warn a.txt"},
+             path_line_case{"blanks before the path are the path's",
+                            "Warnings written to  /b/warn.txt\n", " /b/warn.txt"},
+             path_line_case{"only blanks", "Warnings written to  \t\n", std::nullopt},
          }) {
         SCOPED_TRACE(name);
         EXPECT_EQ(warnings_file_path(standard_error), expected);
@@ -180,6 +190,13 @@ TEST(missing_top_level_imports, counts_only_the_scripts_own_top_level_imports) {
                  script,
                  path_style::posix,
                  {}},
+             entries_case{"lone CR line ends",
+                          joined({"\rmissing module named a", by_script,
+                                  " (top-level)\rmissing module named b", by_script,
+                                  " (delayed)\rmissing module named c", by_script, " (top-level)"}),
+                          script,
+                          path_style::posix,
+                          {"a", "c"}},
          }) {
         SCOPED_TRACE(name);
         EXPECT_EQ(missing_top_level_imports(warnings, script_path, style), expected);
@@ -211,30 +228,88 @@ TEST(kept_warnings_file_path, is_in_the_build_folder_named_after_the_script) {
     }
 }
 
-TEST(read_warnings_file, reads_a_regular_file_through_its_utf8_path_and_nothing_else) {
+// Every line the reader hands over from a file written as given.
+std::vector<std::string> lines_read(const std::filesystem::path& file, std::string_view bytes,
+                                    std::string_view wanted_start = {}) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::vector<std::string> lines;
+    EXPECT_TRUE(read_warnings_lines(utf8_from_path(file), wanted_start,
+                                    [&](std::string_view line) { lines.emplace_back(line); }));
+    return lines;
+}
+
+TEST(read_warnings_lines, reads_a_regular_file_through_its_utf8_path_and_nothing_else) {
     const core_testing::scratch_directory scratch;
-    const std::string file = utf8_from_path(scratch.path() / u8"警告 文件.txt");
+    const std::filesystem::path file = scratch.path() / u8"警告 文件.txt";
     const std::string text = std::string("missing module named m\r\n\0\xFF", 26);
-    std::ofstream(path_from_utf8(file), std::ios::binary) << text;
-    EXPECT_EQ(read_warnings_file(file), text);
-    EXPECT_EQ(read_warnings_file(utf8_from_path(scratch.path())), std::nullopt); // a directory
-    EXPECT_EQ(read_warnings_file(utf8_from_path(scratch.path() / "none.txt")), std::nullopt);
+    EXPECT_EQ(lines_read(file, text),
+              (std::vector<std::string>{"missing module named m", std::string("\0\xFF", 2)}));
+    const auto no_line = [](std::string_view) { ADD_FAILURE() << "a line was handed over"; };
+    EXPECT_FALSE(read_warnings_lines(utf8_from_path(scratch.path()), {}, no_line)); // a directory
+    EXPECT_FALSE(read_warnings_lines(utf8_from_path(scratch.path() / "none.txt"), {}, no_line));
 #ifndef _WIN32
-    // A FIFO with no writer would keep an open waiting for ever.
+    // A FIFO with no writer would keep an open waiting for ever, and /dev/zero a read.
     const std::string fifo = utf8_from_path(scratch.path() / "fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(read_warnings_file(fifo), std::nullopt);
+    EXPECT_FALSE(read_warnings_lines(fifo, {}, no_line));
+    EXPECT_FALSE(read_warnings_lines("/dev/zero", {}, no_line));
 #endif
 }
 
-TEST(read_warnings_file, passes_over_a_file_past_the_size_limit) {
+// LF, CR LF and a lone CR each end one line, also where a read of the file ends between the CR
+// and the LF, or inside a line.
+TEST(read_warnings_lines, ends_lines_as_the_tool_may_write_them) {
     const core_testing::scratch_directory scratch;
-    const std::filesystem::path file = scratch.path() / "huge.txt";
-    std::ofstream(file, std::ios::binary) << "x";
-    std::filesystem::resize_file(file, most_warnings_file_bytes + 1);
-    EXPECT_EQ(read_warnings_file(utf8_from_path(file)), std::nullopt);
-    std::filesystem::resize_file(file, 3);
-    EXPECT_EQ(read_warnings_file(utf8_from_path(file)), std::string("x\0\0", 3));
+    const std::filesystem::path file = scratch.path() / "warn.txt";
+    EXPECT_EQ(lines_read(file, "a\nb\r\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(lines_read(file, "a\r\r\n\n\rb\r"), (std::vector<std::string>{"a", "", "", "", "b"}));
+    EXPECT_EQ(lines_read(file, ""), std::vector<std::string>{});
+    const std::string to_the_block_end(warnings_read_bytes - 1, 'x');
+    EXPECT_EQ(lines_read(file, to_the_block_end + "\r\ny\n"),
+              (std::vector<std::string>{to_the_block_end, "y"}));
+    EXPECT_EQ(lines_read(file, to_the_block_end + "x\r\ny"),
+              (std::vector<std::string>{to_the_block_end + "x", "y"}));
+    const std::string over_blocks(3 * warnings_read_bytes + 5, 'z');
+    EXPECT_EQ(lines_read(file, "a\r" + over_blocks + "\rb"),
+              (std::vector<std::string>{"a", over_blocks, "b"}));
+}
+
+// Only the lines that begin as asked are handed over, also when the beginning is cut by the
+// end of a read.
+TEST(read_warnings_lines, hands_over_only_the_wanted_lines) {
+    const core_testing::scratch_directory scratch;
+    const std::filesystem::path file = scratch.path() / "warn.txt";
+    const std::string padding(warnings_read_bytes - 5, '.');
+    EXPECT_EQ(lines_read(file, padding + "\nmissing x\nmissed\nmiss\nmissing y", "missing "),
+              (std::vector<std::string>{"missing x", "missing y"}));
+    EXPECT_EQ(lines_read(file, "missing\n", "missing "), std::vector<std::string>{});
+}
+
+// A file of any size is read to its end: a real entry is found before and after 64 MiB of
+// others (once more than the reader took), and the line ends of the file are its own.
+TEST(missing_top_level_imports_in_file, reads_a_large_file_whole) {
+    const core_testing::scratch_directory scratch;
+    const std::filesystem::path file = scratch.path() / "warn-b.txt";
+    const std::string script = "/home/李/b.py";
+    const std::string other = "missing module named other - imported by /x.py (top-level)\r";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "missing module named first - imported by " << script << " (top-level)\r";
+        std::string block;
+        while (block.size() < std::size_t{1024} * 1024) {
+            block += other;
+        }
+        for (int mebibyte = 0; mebibyte <= 64; ++mebibyte) {
+            out << block;
+        }
+        out << "missing module named last - imported by " << script << " (top-level)";
+    }
+    ASSERT_GT(std::filesystem::file_size(file), std::uintmax_t{64} * 1024 * 1024);
+    EXPECT_EQ(missing_top_level_imports_in_file(utf8_from_path(file), script, path_style::posix),
+              (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(missing_top_level_imports_in_file(utf8_from_path(scratch.path()), script,
+                                                path_style::posix),
+              std::vector<std::string>{});
 }
 
 } // namespace

@@ -59,17 +59,31 @@ INSTANTIATE_TEST_SUITE_P(
         check_case{"all_empty", {"", "", ""}, "请选择一个 .py 文件。"},
         check_case{"script_missing_rest_given", {"", "a.ico", "out"}, "请选择一个 .py 文件。"},
         check_case{"directory_missing", {"a.py", "", ""}, "请选择导出目录。"},
-        check_case{"directory_missing_icon_given", {"a.py", "a.ico", ""}, "请选择导出目录。"}),
+        check_case{"directory_missing_icon_given", {"a.py", "a.ico", ""}, "请选择导出目录。"},
+        // A field of only whitespace is an empty one.
+        check_case{"script_only_spaces", {"   ", "a.ico", "out"}, "请选择一个 .py 文件。"},
+        check_case{"script_tabs_and_ideographic_spaces",
+                   {"\t\xE3\x80\x80 \xC2\xA0", "", "out"},
+                   "请选择一个 .py 文件。"},
+        check_case{"all_blank", {" ", " ", " "}, "请选择一个 .py 文件。"},
+        check_case{"directory_only_spaces", {"a.py", "", "  "}, "请选择导出目录。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(start_packing, spaces_only_count_as_given_and_pass_unchanged) {
+// Only a field of nothing but whitespace counts as empty: spaces around a path are the path's.
+TEST(start_packing, spaces_around_a_path_pass_unchanged_and_a_blank_icon_is_none) {
     scripted_host host;
-    host.fields = {" ", "  ", "   "};
+    host.fields = {" a.py", "  ", "out  "};
     host.run = scripted_host::returning(run_result{});
     core_testing::press_start_button(host);
     ASSERT_EQ(host.runs.size(), 1U);
     EXPECT_EQ(host.runs[0], (std::vector<std::string>{"pyinstaller", "--onefile", "--noconsole",
-                                                      "--distpath", "   ", " ", "--icon", "  "}));
+                                                      "--distpath", "out  ", " a.py"}));
+    host.fields = {"a.py ", " i.ico ", " out"};
+    core_testing::press_start_button(host);
+    ASSERT_EQ(host.runs.size(), 2U);
+    EXPECT_EQ(host.runs[1],
+              (std::vector<std::string>{"pyinstaller", "--onefile", "--noconsole", "--distpath",
+                                        " out", "a.py ", "--icon", " i.ico "}));
 }
 
 TEST(start_packing, reads_the_fields_once_and_shows_exactly_one_box) {

@@ -1,7 +1,6 @@
-// Bytes from a child become valid UTF-8, one U+FFFD for each maximal ill-formed subpart, and
-// every CR LF or lone CR becomes LF.
+// Bytes from a child become valid UTF-8, one U+FFFD for each maximal ill-formed subpart; a report
+// that is no UTF-8 as a whole is read in the system's encoding.
 #include "packaging/text_decoding.h"
-#include "reference_line_ends.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -12,8 +11,6 @@
 
 namespace exe_packer {
 namespace {
-
-using testing::with_lf_line_ends;
 
 const std::string fffd = "\xEF\xBF\xBD";
 
@@ -143,58 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
         // One bad byte at the very end is enough: the whole report is no UTF-8.
         tool_output_case{"utf8_then_one_stray_byte", "\xE9\x94\x99\xE8\xAF\xAF\xFF", true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-struct newline_case {
-    const char* name;
-    std::string text;
-    std::string expected;
-};
-
-void PrintTo(const newline_case& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class newlines : public ::testing::TestWithParam<newline_case> {};
-
-TEST_P(newlines, become_line_feeds) {
-    EXPECT_EQ(to_display_text(GetParam().text), GetParam().expected);
-    EXPECT_EQ(with_lf_line_ends(GetParam().text), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(cases, newlines,
-                         ::testing::Values(newline_case{"crlf", "a\r\nb\r\n", "a\nb\n"},
-                                           newline_case{"lone_cr", "a\rb\r", "a\nb\n"},
-                                           newline_case{"lf_kept", "a\nb", "a\nb"},
-                                           newline_case{"cr_cr_lf", "a\r\r\nb", "a\n\nb"},
-                                           newline_case{"lf_cr", "a\n\rb", "a\n\nb"},
-                                           newline_case{"only_cr", "\r", "\n"},
-                                           newline_case{"empty", "", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(display_text, repairs_normalises_and_never_ends_at_a_nul) {
-    EXPECT_EQ(to_display_text(std::string("a\0b\r\n\xFFz\r", 8)),
-              "a" + fffd + "b\n" + fffd + "z\n");
-    EXPECT_EQ(to_display_text("打包\r\n"), "打包\n");
-}
-
-// One pass does all three: what a CR, a NUL or a broken sequence next to each other become is
-// what the three rules one after the other make of them.
-TEST(display_text, is_the_three_rules_one_after_the_other) {
-    for (const std::string& bytes :
-         {std::string("\r"), std::string("\r\0\n", 3), std::string("\xE4\xB8\r\n", 4),
-          std::string("\xF0\x9F\r\r\n\xFF", 6), std::string("a\r", 2), std::string("\0\r\0", 3),
-          std::string("\xED\xA0\x80\r", 4)}) {
-        std::string expected = with_lf_line_ends(to_valid_utf8(bytes));
-        for (std::size_t at = expected.find('\0'); at != std::string::npos;
-             at = expected.find('\0', at)) {
-            expected.replace(at, 1, fffd);
-        }
-        EXPECT_EQ(to_display_text(bytes), expected);
-        std::string appended = "打包失败！\n";
-        append_display_text(appended, bytes);
-        EXPECT_EQ(appended, "打包失败！\n" + expected);
-    }
-}
 
 } // namespace
 } // namespace exe_packer

@@ -106,13 +106,19 @@ bool stand_in::write_standard_error(const QByteArray& bytes, int repeat) {
 }
 
 bool stand_in::behave_as(const contract::tool_behaviour& tool) {
-    const QString report = file(QStringLiteral("stderr"));
-    if (!tool.standard_error.empty() &&
-        !write_file(report, bytes_of(tool.standard_error), QFile::ReadOwner | QFile::WriteOwner)) {
+    const QString folder = file(QStringLiteral("row")) + QLatin1Char('/');
+    if (!QDir().mkpath(folder)) {
         return false;
     }
-    for (const auto& setting :
-         contract::stand_in_settings(tool, QFile::encodeName(report).toStdString())) {
+    const contract::stand_in_files files =
+        contract::stand_in_files_in(QFile::encodeName(folder).toStdString());
+    for (const contract::file_to_write& input : contract::stand_in_inputs(tool, files)) {
+        if (!write_file(QFile::decodeName(QByteArray::fromStdString(input.path)),
+                        bytes_of(input.bytes), QFile::ReadOwner | QFile::WriteOwner)) {
+            return false;
+        }
+    }
+    for (const auto& setting : contract::stand_in_settings(tool, files)) {
         set(setting.name.c_str(), QByteArray::fromStdString(setting.value));
     }
     return true;

@@ -180,10 +180,30 @@ private Q_SLOTS:
         QTest::newRow("invalid bytes")
             << QByteArray() << QList<step>{{"abc\xFF def\n", QStringLiteral("abc\uFFFD def")}}
             << QStringList() << false;
-        QTest::newRow("control characters left out, markup as written")
+        QTest::newRow("escape sequences removed, markup as written")
             << QByteArray()
-            << QList<step>{{"\x1b[1m<b>bold</b>\x1b[0m\t&amp;\n",
-                            QStringLiteral("[1m<b>bold</b>[0m&amp;")}}
+            << QList<step>{{"\x1b]0;pyinstaller\x07\x1b[1;31m<b>bold</b>\x1b[0m\t&amp;\n",
+                            QStringLiteral("<b>bold</b> &amp;")}}
+            << QStringList() << false;
+        QTest::newRow("controls and bidirectional controls as U+FFFD")
+            << QByteArray()
+            << QList<step>{{"bell\x07 photo\xE2\x80\xAEgnp.exe escape\x1b\n",
+                            QStringLiteral("bell\uFFFD photo\uFFFDgnp.exe escape\uFFFD")}}
+            << QStringList() << false;
+        // Lines of zero-width characters or of escape sequences alone show nothing: the line
+        // before them stays.
+        QTest::newRow("lines that show nothing keep the last")
+            << QByteArray()
+            << QList<step>{{"4100 INFO: Building EXE\n\xE2\x80\x8B\xE2\x80\x8D\xEF\xBB\xBF\n",
+                            QStringLiteral("4100 INFO: Building EXE")},
+                           {"\x1b[0m\x1b[K\n\xE3\x80\x80\n4200 INFO: done\n",
+                            QStringLiteral("4200 INFO: done")}}
+            << QStringList() << false;
+        // Read so far, "ESC [3" would show as "[3" had it no end yet.
+        QTest::newRow("an escape sequence cut between two writes")
+            << QByteArray()
+            << QList<step>{{"4100 INFO: Build\x1b[3", QStringLiteral("4100 INFO: Build")},
+                           {"2ming\x1b[0m\n", QStringLiteral("4100 INFO: Building")}}
             << QStringList() << false;
         // The read ends inside 中: it waits for its last byte, in any locale, GB18030 too.
         QTest::newRow("a character cut between two writes")

@@ -89,6 +89,106 @@ tool_behaviour flooding_standard_output(tool_behaviour tool, long bytes) {
 
 const std::string traceback = "Traceback (most recent call last):\n  building...\n";
 
+// The warning that the new program fails at its start, for the tool cases' script.
+box warned_of(const std::string& modules_shown) {
+    return {box_kind::warning, "警告",
+            "打包成功，但生成的程序启动时会出错：\n找不到 hello 世界.py 导入的模块：" +
+                modules_shown,
+            box_buttons::ok_and_open_folder};
+}
+
+tool_behaviour writing_warnings(std::string contents, std::string after_path = "\n",
+                                long filler_bytes = 0) {
+    tool_behaviour tool = exits_with(0);
+    tool.warnings = warnings_written{std::move(contents), std::move(after_path), filler_bytes};
+    return tool;
+}
+
+tool_behaviour naming_as_warnings(std::string path) {
+    tool_behaviour tool = exits_with(0);
+    tool.warnings = warnings_written{{}, "\n", 0, std::move(path)};
+    return tool;
+}
+
+// An entry of the script's own top-level import, without its line end.
+std::string entry_of(std::string_view module) {
+    return "missing module named " + std::string(module) + " - imported by {script} (top-level)";
+}
+
+const std::string warnings_header =
+    "This file lists modules PyInstaller was not able to find. This does not\n"
+    "necessarily mean this module is required for running your program.\n\n";
+
+// Whatever the tool writes into its report or its warnings file, the box shows only what can be
+// seen, never what would colour, move or reorder its text.
+void add_unseen_cases(std::vector<tool_case>& cases) {
+    cases.push_back({"colours and a title in the report",
+                     exits_with(1, "\x1b]0;pyinstaller\x07\x1b[1;31mERROR\x1b[0m: Script file "
+                                   "does not exist.\r\n\x1b[2K\x1b[1Gdone\n"),
+                     failure("ERROR: Script file does not exist.\ndone\n")});
+    cases.push_back({"controls in the report",
+                     exits_with(1, "bell\x07 backspace\x08 c1\xC2\x9B"
+                                   "31m escape\x1b\nend\n"),
+                     failure("bell\uFFFD backspace\uFFFD c1\uFFFD31m escape\uFFFD\nend\n")});
+    cases.push_back({"bidirectional controls in the report",
+                     exits_with(1, "ERROR: cannot open photo\u202Egnp.exe\nisolate "
+                                   "\u2067x\u2069 \u202Aembedded\u202C\n"),
+                     failure("ERROR: cannot open photo\uFFFDgnp.exe\nisolate \uFFFDx\uFFFD "
+                             "\uFFFDembedded\uFFFD\n")});
+    cases.push_back(
+        {"module names that would reorder or colour the warning box",
+         writing_warnings(warnings_header + entry_of("evil\u202Eyxz") + "\n" +
+                          entry_of("\x1b[31mred\x1b[0m") + "\n" + entry_of("bell\x07") + "\n"),
+         warned_of("evil\uFFFDyxz、red、bell\uFFFD")});
+}
+
+// The warnings file as the tool may write it: of any size, with any line ends, named with
+// blanks after its path; and what the file may be instead.
+void add_warnings_cases(std::vector<tool_case>& cases) {
+    const std::string entry = entry_of("no_such_module_xyz");
+    const box warned = warned_of("no_such_module_xyz");
+    cases.push_back({"a warnings file with LF line ends",
+                     writing_warnings(warnings_header + entry + "\n"), warned});
+    cases.push_back({"a warnings file with lone CR line ends",
+                     writing_warnings("\rThis file lists modules PyInstaller was not able to "
+                                      "find.\r\rmissing module named pwd - imported by posixpath "
+                                      "(delayed)\r" +
+                                      entry + "\r"),
+                     warned});
+    cases.push_back({"a warnings file with CR LF line ends",
+                     writing_warnings("\r\nThis file lists modules.\r\n\r\n" + entry + "\r\n"),
+                     warned});
+    cases.push_back({"blanks after the path of the warnings file",
+                     writing_warnings(warnings_header + entry + "\n", "  \t\r\nINFO: done\r\n"),
+                     warned});
+    cases.push_back({"the line naming the warnings file ends in a lone CR",
+                     writing_warnings(warnings_header + entry + "\n", "\rINFO: done\r"), warned});
+    cases.push_back({"a warnings file over 64 MiB, its entry first",
+                     writing_warnings(entry + "\n", "\n", 65L * 1024 * 1024), warned});
+    std::string many;
+    std::string many_shown;
+    for (int module = 1; module <= 3000; ++module) {
+        const std::string name = std::string("m").append(std::to_string(module));
+        many += entry_of(name) + "\n";
+        if (module > 1 && module <= 10) {
+            many_shown += "、";
+        }
+        if (module <= 10) {
+            many_shown += name;
+        }
+    }
+    cases.push_back(
+        {"3000 missing modules", writing_warnings(many), warned_of(many_shown + " 等 3000 个")});
+    cases.push_back({"NUL bytes in the warnings file",
+                     writing_warnings(std::string("\0\0\n\0", 4) + "\n" + entry + "\n"), warned});
+    tool_behaviour named_twice = writing_warnings(warnings_header + entry + "\n");
+    named_twice.standard_error = "INFO: Warnings written to /nowhere/warn-old.txt\n";
+    cases.push_back({"two lines name a warnings file: the last one counts", named_twice, warned});
+    cases.push_back({"a warnings file that is a directory", naming_as_warnings("."), success()});
+    cases.push_back(
+        {"a warnings file that is a device", naming_as_warnings("/dev/zero"), success()});
+}
+
 std::vector<tool_case> make_tool_cases() {
     const long_report log = build_log();
     const std::string long_line = one_long_line();
@@ -136,6 +236,8 @@ std::vector<tool_case> make_tool_cases() {
         {"a build log of 300 lines", exits_with(1, log.written), failure(log.shown), true});
     cases.push_back(
         {"one line of over 3000 characters", exits_with(1, long_line), failure(long_line), true});
+    add_unseen_cases(cases);
+    add_warnings_cases(cases);
     return cases;
 }
 
@@ -199,7 +301,21 @@ const std::vector<field_case>& field_cases() {
         rows.push_back({"a leading dash beside quotes and backslashes",
                         {"-h", "-x.ico", R"(a\\"b)"},
                         arguments(R"(a\\"b)", "./-h", "./-x.ico")});
-        rows.push_back({"only spaces are kept", {"   ", " ", "  "}, arguments("  ", "   ", " ")});
+        // A field of only whitespace is an empty one: the same warning, and no run.
+        rows.push_back({"a script of only spaces is none",
+                        {"   ", "图标.ico", "/tmp/输出"},
+                        {},
+                        warning("请选择一个 .py 文件。")});
+        rows.push_back({"a script of ideographic and no-break spaces is none",
+                        {"\u3000 \u00A0\u3000", "", "out"},
+                        {},
+                        warning("请选择一个 .py 文件。")});
+        rows.push_back({"an output directory of only spaces is none",
+                        {"a.py", "图标.ico", "  "},
+                        {},
+                        warning("请选择导出目录。")});
+        rows.push_back(
+            {"an icon of only spaces is none", {"a.py", "   ", "out"}, arguments("out", "a.py")});
         rows.push_back({"spaces around a name are kept",
                         {" 脚本.py ", "", "out "},
                         arguments("out ", " 脚本.py ")});
@@ -226,11 +342,24 @@ const packing_fields& tool_case_fields() {
     return fields;
 }
 
+std::vector<file_to_write> stand_in_inputs(const tool_behaviour& tool,
+                                           const stand_in_files& files) {
+    std::vector<file_to_write> inputs;
+    if (!tool.standard_error.empty()) {
+        inputs.push_back({files.standard_error, tool.standard_error});
+    }
+    if (tool.warnings && tool.warnings->named_path.empty()) {
+        inputs.push_back({files.warnings, tool.warnings->contents});
+        inputs.push_back({files.after_path, tool.warnings->after_path});
+    }
+    return inputs;
+}
+
 std::vector<environment_setting> stand_in_settings(const tool_behaviour& tool,
-                                                   std::string_view standard_error_file) {
+                                                   const stand_in_files& files) {
     std::vector<environment_setting> settings;
     if (!tool.standard_error.empty()) {
-        settings.push_back({"STAND_IN_STDERR", std::string(standard_error_file)});
+        settings.push_back({"STAND_IN_STDERR", files.standard_error});
     }
     if (tool.standard_output_bytes > 0) {
         settings.push_back({"STAND_IN_STDOUT_BYTES", std::to_string(tool.standard_output_bytes)});
@@ -239,12 +368,28 @@ std::vector<environment_setting> stand_in_settings(const tool_behaviour& tool,
         settings.push_back({"STAND_IN_CLOSE_STDERR", "1"});
         settings.push_back({"STAND_IN_SLEEP_MS", std::string(runs_on_after_closing_ms)});
     }
+    if (tool.warnings && !tool.warnings->named_path.empty()) {
+        settings.push_back({"STAND_IN_WARNINGS_NAMED", tool.warnings->named_path});
+    } else if (tool.warnings) {
+        settings.push_back({"STAND_IN_WARNINGS", files.warnings});
+        settings.push_back({"STAND_IN_WARNINGS_TO", files.warnings_to});
+        settings.push_back({"STAND_IN_WARNINGS_AFTER_PATH", files.after_path});
+        if (tool.warnings->filler_bytes > 0) {
+            settings.push_back(
+                {"STAND_IN_WARNINGS_FILLER", std::to_string(tool.warnings->filler_bytes)});
+        }
+    }
     if (tool.crash != crash_kind::none) {
         settings.push_back({"STAND_IN_CRASH", std::string(crash_setting(tool.crash))});
     } else {
         settings.push_back({"STAND_IN_EXIT", std::to_string(tool.exit_status)});
     }
     return settings;
+}
+
+stand_in_files stand_in_files_in(std::string_view folder) {
+    const std::string at(folder);
+    return {at + "stderr.bin", at + "warnings.bin", at + "after_path.bin", at + "warn-hello.txt"};
 }
 
 } // namespace exe_packer::contract

@@ -40,6 +40,17 @@ enum class crash_kind {
     killed,           // SIGKILL; on Windows TerminateProcess with status 1
 };
 
+// The warnings file a tool that exits 0 writes and then names at the end of its standard error,
+// as the real one does: "8003 INFO: Warnings written to <path>" and after_path.
+struct warnings_written {
+    std::string contents; // "{script}" stands for the script's absolute path, as the tool has it
+    std::string after_path = "\n";
+    long filler_bytes = 0; // the file goes on with other scripts' entries, this many bytes or more
+    // Named instead of a file of the stand-in's own, which then writes nothing: what the path
+    // names is there already (a directory, a device).
+    std::string named_path{};
+};
+
 struct tool_behaviour {
     std::string standard_error; // the bytes the tool writes there, as they are
     int exit_status = 0;        // when it does not crash
@@ -48,6 +59,7 @@ struct tool_behaviour {
     // lasts until the tool has ended, not until its pipe has.
     bool closes_standard_error_early = false;
     long standard_output_bytes = 0; // written to standard output before the rest, and dropped
+    std::optional<warnings_written> warnings{};
 };
 
 // Where a row's box is as given.
@@ -85,13 +97,25 @@ const packing_fields& tool_case_fields();
 
 // Every variable the stand-in tool reads (tests/support/stand_in_tool.cpp), so that a test can
 // clear them all before it sets a row's.
-inline constexpr std::array<std::string_view, 16> stand_in_variables{
-    "STAND_IN_RECORD",        "STAND_IN_STDERR",       "STAND_IN_STDERR_REPEAT",
-    "STAND_IN_STDOUT_BYTES",  "STAND_IN_CLOSE_STDERR", "STAND_IN_SLEEP_MS",
-    "STAND_IN_WAIT_FOR",      "STAND_IN_CRASH",        "STAND_IN_EXIT",
-    "STAND_IN_GRANDCHILD",    "STAND_IN_PID_FILE",     "STAND_IN_STEPS",
-    "STAND_IN_WARNINGS",      "STAND_IN_WARNINGS_TO",  "STAND_IN_KEPT_WARNINGS",
-    "STAND_IN_CLEAN_WAIT_FOR"};
+inline constexpr std::array<std::string_view, 19> stand_in_variables{"STAND_IN_RECORD",
+                                                                     "STAND_IN_STDERR",
+                                                                     "STAND_IN_STDERR_REPEAT",
+                                                                     "STAND_IN_STDOUT_BYTES",
+                                                                     "STAND_IN_CLOSE_STDERR",
+                                                                     "STAND_IN_SLEEP_MS",
+                                                                     "STAND_IN_WAIT_FOR",
+                                                                     "STAND_IN_CRASH",
+                                                                     "STAND_IN_EXIT",
+                                                                     "STAND_IN_GRANDCHILD",
+                                                                     "STAND_IN_PID_FILE",
+                                                                     "STAND_IN_STEPS",
+                                                                     "STAND_IN_WARNINGS",
+                                                                     "STAND_IN_WARNINGS_TO",
+                                                                     "STAND_IN_KEPT_WARNINGS",
+                                                                     "STAND_IN_CLEAN_WAIT_FOR",
+                                                                     "STAND_IN_WARNINGS_AFTER_PATH",
+                                                                     "STAND_IN_WARNINGS_FILLER",
+                                                                     "STAND_IN_WARNINGS_NAMED"};
 
 struct environment_setting {
     std::string name;
@@ -102,10 +126,28 @@ struct environment_setting {
     bool operator==(const environment_setting&) const = default;
 };
 
-// The stand-in's settings that make it behave as tool says. The front end writes
-// tool.standard_error to a file of its own first and names it here (UTF-8); with nothing to
-// write, no file is named.
+// The files a front end's test keeps for the stand-in of a row, each a path (UTF-8) in a
+// folder of its own.
+struct stand_in_files {
+    std::string standard_error; // what the tool writes to its standard error
+    std::string warnings;       // the contents of its warnings file
+    std::string after_path;     // what follows the path on the line that names that file
+    std::string warnings_to;    // where the tool writes that file
+};
+
+// The files of stand_in_files the row needs, with their bytes: the front end writes them
+// before the run.
+struct file_to_write {
+    std::string path;
+    std::string bytes;
+};
+std::vector<file_to_write> stand_in_inputs(const tool_behaviour& tool, const stand_in_files& files);
+
+// The stand-in's settings that make it behave as tool says, once the inputs are written.
 std::vector<environment_setting> stand_in_settings(const tool_behaviour& tool,
-                                                   std::string_view standard_error_file);
+                                                   const stand_in_files& files);
+
+// The files of a row's stand-in, all in folder (UTF-8, with '/' after it).
+stand_in_files stand_in_files_in(std::string_view folder);
 
 } // namespace exe_packer::contract

@@ -20,10 +20,14 @@
 //                           only waits STAND_IN_SLEEP_MS), as a real tool starts helpers
 //   STAND_IN_PID_FILE       file that receives "<own pid> <grandchild pid or 0>\n", written
 //                           whole (renamed into place) once both are running, before the wait
-//   STAND_IN_WARNINGS       file whose bytes the stand-in writes as its warnings file
+//   STAND_IN_WARNINGS       file whose bytes the stand-in writes as its warnings file, each
+//                           "{script}" in them as the script argument's absolute path
 //   STAND_IN_WARNINGS_TO    where it writes that warnings file; standard error then ends with
 //                           "<ms> INFO: Warnings written to <that path>\n", as the real tool's
 //                           does
+//   STAND_IN_WARNINGS_AFTER_PATH  file whose bytes follow that path instead of "\n"
+//   STAND_IN_WARNINGS_FILLER      bytes of other scripts' entries the warnings file goes on with
+//   STAND_IN_WARNINGS_NAMED a path named on that line instead, with no file written
 //   STAND_IN_KEPT_WARNINGS  file whose bytes stand for the warnings of an earlier analysis. With
 //                           no "--clean" among the arguments, the stand-in writes them to
 //                           build/<name>/warn-<name>.txt of its working directory (<name>: the
@@ -41,6 +45,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -237,26 +242,68 @@ void write_paced_standard_error() {
     }
 }
 
-// The warnings file as the real tool writes it into its build folder, and names on its
-// standard error.
-void write_warnings_file() {
-    const std::string from = env_text("STAND_IN_WARNINGS");
-    const std::string to = env_text("STAND_IN_WARNINGS_TO");
-    if (from.empty() || to.empty()) {
-        return;
-    }
-    {
-        std::ifstream in(from, std::ios::binary);
-        std::ofstream out(to, std::ios::binary | std::ios::trunc);
-        out << in.rdbuf();
-    }
-    const std::string line = "8003 INFO: Warnings written to " + to + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::filesystem::path path_of(const std::string& utf8) {
     return {std::u8string(utf8.begin(), utf8.end())};
+}
+
+std::string utf8_of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::string script_argument(const std::vector<std::string>& arguments);
+
+// The warnings file's bytes with the script's absolute path put in, as the real tool writes it.
+std::string warnings_for(const std::vector<std::string>& arguments, std::string bytes) {
+    constexpr std::string_view placeholder = "{script}";
+    const std::string script =
+        utf8_of(std::filesystem::absolute(path_of(script_argument(arguments))));
+    for (std::size_t at = bytes.find(placeholder); at != std::string::npos;
+         at = bytes.find(placeholder, at + script.size())) {
+        bytes.replace(at, placeholder.size(), script);
+    }
+    return bytes;
+}
+
+// Entries of another script's imports, at least bytes of them.
+void write_filler(std::ofstream& out, long bytes) {
+    const std::string line = "missing module named filler - imported by /elsewhere/other.py "
+                             "(top-level)\n";
+    std::string block;
+    while (block.size() < 64 * 1024) {
+        block += line;
+    }
+    for (long written = 0; written < bytes; written += static_cast<long>(block.size())) {
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+}
+
+// The warnings file as the real tool writes it into its build folder, and names on its
+// standard error.
+void write_warnings_file(const std::vector<std::string>& arguments) {
+    const std::string from = env_text("STAND_IN_WARNINGS");
+    std::string to = env_text("STAND_IN_WARNINGS_TO");
+    const std::string named = env_text("STAND_IN_WARNINGS_NAMED");
+    if (!named.empty()) {
+        to = named;
+    } else if (from.empty() || to.empty()) {
+        return;
+    } else {
+        std::ofstream out(path_of(to), std::ios::binary | std::ios::trunc);
+        const std::string bytes = warnings_for(arguments, file_bytes(from));
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        write_filler(out, env_number("STAND_IN_WARNINGS_FILLER", 0));
+    }
+    const std::string after_file = env_text("STAND_IN_WARNINGS_AFTER_PATH");
+    const std::string line = "8003 INFO: Warnings written to " + to +
+                             (after_file.empty() ? std::string("\n") : file_bytes(after_file));
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
 }
 
 // The script among the arguments: the one after the value of --distpath, past --clean.
@@ -302,7 +349,7 @@ int run(const std::vector<std::string>& arguments) {
     write_standard_error();
     write_paced_standard_error();
     if (!keep_analysis(arguments)) {
-        write_warnings_file();
+        write_warnings_file(arguments);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(env_number("STAND_IN_SLEEP_MS", 0)));
     wait_for_release(arguments);

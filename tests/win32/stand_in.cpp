@@ -74,10 +74,12 @@ void stand_in::write_to_standard_error(const std::string& bytes, int repeat) con
 
 void stand_in::behave_as(const contract::tool_behaviour& tool) const {
     clear_settings();
-    const auto file = scratch_.path() / L"stderr.bin";
-    write_file(file, tool.standard_error);
-    for (const contract::environment_setting& setting :
-         contract::stand_in_settings(tool, to_utf8(file.wstring()))) {
+    const contract::stand_in_files files =
+        contract::stand_in_files_in(to_utf8(scratch_.path().wstring()) + "\\");
+    for (const contract::file_to_write& input : contract::stand_in_inputs(tool, files)) {
+        write_file(to_utf16(input.path), input.bytes);
+    }
+    for (const contract::environment_setting& setting : contract::stand_in_settings(tool, files)) {
         set(to_utf16(setting.name).c_str(), to_utf16(setting.value));
     }
 }

@@ -382,6 +382,18 @@ TEST_F(status_line, shows_the_latest_piece_decoded_as_the_box_decodes) {
         {"a GBK line", {{gbk + "\r\n", chinese ? gbk_text : gbk_in_1252}}},
         {"a UTF-8 line", {{"\xE6\x89\x93\xE5\x8C\x85 app\r\n", L"打包 app"}}},
         // Read so far, the first two bytes of 中 would be a character of code page 936.
+        // The box's rules: escape sequences removed, controls and bidirectional controls as
+        // U+FFFD, and a line that shows nothing keeps the one before it.
+        {"escape sequences and controls",
+         {{"\x1b]0;pyinstaller\x07\x1b[1;31mERROR\x1b[0m bell\x07 photo\xE2\x80\xAEgnp.exe\r\n",
+           L"ERROR bell\uFFFD photo\uFFFDgnp.exe"}}},
+        {"lines that show nothing",
+         {{"4100 INFO: Building EXE\r\n\xE2\x80\x8B\xE2\x80\x8D\xEF\xBB\xBF\r\n",
+           L"4100 INFO: Building EXE"},
+          {"\x1b[0m\x1b[K\r\n\xE3\x80\x80\r\n4200 INFO: done\r\n", L"4200 INFO: done"}}},
+        {"an escape sequence split between two writes",
+         {{"4100 INFO: Build\x1b[3", L"4100 INFO: Build"},
+          {"2ming\x1b[0m\r\n", L"4100 INFO: Building"}}},
         {"a UTF-8 character split between two writes",
          {{"\xE4\xB8\xAD\xE6\x96\x87 \xE4\xB8", L"中文 "}, {"\xAD\xE6\x96\x87\r\n", L"中文 中文"}}},
     };

@@ -7,6 +7,8 @@
 #include "stand_in.h"
 #include "window_finder.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <cerrno>
 #include <langinfo.h>
@@ -143,7 +145,15 @@ void fault_table_test::press_start_for_one_box(const QString& kind, const QStrin
     window.type_fields(typed());
     QCOMPARE(window.fields(), typed());
 
-    const auto boxes = window.press_start();
+    // Ctrl+C copies the box as it shows it (the copy form of boxes_test.cpp): title, then
+    // message, each between rules of dashes.
+    QString copied;
+    const auto boxes = window.press_start([&copied](QWidget& box, const shown_box&) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QWidget* focus = box.focusWidget() != nullptr ? box.focusWidget() : &box;
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+    });
 
     QCOMPARE(boxes.size(), std::size_t{1});
     shown = boxes.front();
@@ -152,6 +162,9 @@ void fault_table_test::press_start_for_one_box(const QString& kind, const QStrin
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.parent, &window.root());
     QVERIFY(shown.modal);
+    const QString rule = QStringLiteral("---------------------------\n");
+    QVERIFY2(copied.startsWith(rule + title + u'\n' + rule + message + u'\n' + rule),
+             qPrintable(copied));
 
     // The program lives on, idle, with the fields as typed.
     QVERIFY(window.root().isVisible());

@@ -3,6 +3,7 @@
 // and the three fields hold what they held. The shared contract table drives what the tool
 // does; the table here adds what only Windows has: where the tool is found, and the ANSI code
 // page's reading of a report.
+#include "clipboard_reader.h"
 #include "contract_cases.h"
 #include "fault_fixture.h"
 #include "platform/text_conversion.h"
@@ -189,7 +190,15 @@ TEST_F(fault_table, each_contract_tool_case_ends_in_its_box) {
         tool_.behave_as(row.tool);
         fill_fields(fields);
 
-        const auto boxes = press_start();
+        // Ctrl+C copies the box as it shows it: title, then message, between rules of dashes.
+        std::vector<seen_box> boxes;
+        std::wstring copied;
+        press(window().start_packing_button, {[&](HWND box) {
+                  copied =
+                      clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
+                  boxes.push_back(read_box_now(box));
+                  close_box(box);
+              }});
 
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, w(row.expected.title));
@@ -201,6 +210,9 @@ TEST_F(fault_table, each_contract_tool_case_ends_in_its_box) {
         } else {
             EXPECT_EQ(text, expected) << to_utf8(text);
         }
+        const std::wstring rule = L"---------------------------\n";
+        const std::wstring copied_start = rule + w(row.expected.title) + L'\n' + rule + expected;
+        EXPECT_TRUE(as_lf(copied).starts_with(copied_start)) << to_utf8(copied);
         // A tool's report, however short, is in the program's own box.
         EXPECT_EQ(boxes[0].scrolling, row.scrolls || row.expected.text == box_text::tool_report);
         EXPECT_TRUE(tool_.ran());
