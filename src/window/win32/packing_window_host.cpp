@@ -11,6 +11,7 @@
 #include "window/taskbar_progress.h"
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -58,6 +59,7 @@ public:
             return true;
         }
         line_.refresh();
+        show_progress();
         return result_.has_value();
     }
 
@@ -71,6 +73,14 @@ public:
     }
 
 private:
+    void show_progress() noexcept {
+        const build_progress& progress = line_.progress();
+        if (taskbar_ != nullptr && progress.version() != shown_progress_) {
+            shown_progress_ = progress.version();
+            taskbar_->show_progress(progress.step(), progress.fraction());
+        }
+    }
+
     void show_idle() noexcept {
         if (!running_) {
             return;
@@ -87,7 +97,8 @@ private:
     clock::time_point pressed_;
     std::optional<run_result> result_;
     std::exception_ptr failure_;
-    bool running_ = true; // the line and the taskbar show the run
+    bool running_ = true;              // the line and the taskbar show the run
+    std::uint64_t shown_progress_ = 0; // the progress's version the taskbar shows
     // Outlives the child, which hands it standard error to the last byte.
     status_line line_;
     taskbar_progress* taskbar_;
