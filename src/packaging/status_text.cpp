@@ -58,4 +58,11 @@ std::string status_text(std::chrono::seconds elapsed, int step, std::string_view
     return status;
 }
 
+std::string progress_text(int percent) {
+    std::string text(text::progress_done);
+    text += std::to_string(percent);
+    text += '%';
+    return text;
+}
+
 } // namespace exe_packer

@@ -23,4 +23,7 @@ std::string step_text(int step, bool with_name = true);
 // shortens it to a width.
 std::string status_text(std::chrono::seconds elapsed, int step, std::string_view latest);
 
+// The progress bar's name: "已完成 37%" for percent 37.
+std::string progress_text(int percent);
+
 } // namespace exe_packer

@@ -58,6 +58,9 @@ inline constexpr std::string_view step_after_count = " 步";
 inline constexpr std::array<std::string_view, 4> step_names{"分析依赖", "收集模块", "打包文件",
                                                             "生成程序"};
 
+// The progress bar's name for a screen reader, before the part done in per cent ("已完成 37%").
+inline constexpr std::string_view progress_done = "已完成 ";
+
 // Ends a part of the status line that was shortened to fit.
 inline constexpr std::string_view ellipsis = "…";
 

@@ -7,7 +7,8 @@ Run on a session bus of its own (dbus-run-session) and an X server of its own (x
 test starts the accessibility bus, the program with the stand-in first on the search path, reads
 Qt's description of the start button's press (in the user's language), fills the fields and presses
 开始打包 through the bus, lets each piece of the report through once the one before has been
-heard, and checks what the status line's label is called at each step.
+heard, and checks what the status line's label is called at each step and what the progress bar
+beside it says.
 """
 
 import os
@@ -22,7 +23,11 @@ import dbus
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 # Long enough for a loaded two-core machine; every wait ends as soon as its condition holds.
 PATIENCE_SECONDS = 60
-STATUS = re.compile(r"^正在打包… (\d+):(\d\d)  (.*)$", re.S)
+# The clock, the tool's step when it has announced one, and its latest line.
+STATUS = re.compile(r"^正在打包… (\d+):(\d\d)  (?:(第 \d/4 步(?: [^ ]+)?)  )?(.*)$", re.S)
+BAR_NAME = re.compile(r"^已完成 (\d+)%$")
+# AT-SPI's state bit of a widget that is shown.
+VISIBLE_STATE = 30
 PATH_LABELS = ("选择 .py 文件：", "选择图标文件：", "选择导出目录：")
 
 
@@ -53,6 +58,14 @@ class accessible:
         return str(self.proxy.Get(ACCESSIBLE, "Name",
                                   dbus_interface="org.freedesktop.DBus.Properties"))
 
+    def visible(self):
+        states = self.proxy.GetState(dbus_interface=ACCESSIBLE)
+        return bool(states[VISIBLE_STATE // 32] >> (VISIBLE_STATE % 32) & 1)
+
+    def value(self):
+        return float(self.proxy.Get("org.a11y.atspi.Value", "CurrentValue",
+                                    dbus_interface="org.freedesktop.DBus.Properties"))
+
     def descendants(self):
         for child in self.children():
             yield child
@@ -78,9 +91,10 @@ def main():
             dbus_interface="org.a11y.Bus")
         a11y = dbus.bus.BusConnection(str(address))
 
-        # The report in three pieces: two lines, then progress redrawn with carriage returns;
-        # an empty fourth holds the tool until the test has heard the third.
-        pieces = ["4100 INFO: Building PYZ (ZlibArchive)\n",
+        # The report in three pieces: the line of the tool's second step and one more, then
+        # progress redrawn with carriage returns; an empty fourth holds the tool until the test
+        # has heard the third.
+        pieces = ["4100 INFO: checking PYZ\n",
                   "4200 INFO: 正在生成 EXE\n",
                   "copying 10%\rcopying 60%\rcopying 90%", ""]
         prefix = os.path.join(work.name, "piece")
@@ -113,6 +127,8 @@ def main():
         assert len(others) == 1, f"one label besides the rows' own: {[o.label() for o in others]}"
         status = others[0]
         assert status.label() == "", f"the status line at rest: {status.label()!r}"
+        bar = find(window, "progress bar")
+        assert bar is not None and not bar.visible(), "no progress bar shown at rest"
 
         for field, text in ((PATH_LABELS[0], "/tmp/demo.py"), (PATH_LABELS[2], "/tmp/out")):
             entry = find(window, "text", field)
@@ -124,18 +140,39 @@ def main():
 
         def heard():
             match = STATUS.match(status.label())
-            return match and (int(match[1]) * 60 + int(match[2]), match[3])
+            return match and (int(match[1]) * 60 + int(match[2]), match[3], match[4])
 
-        first_second = wait_for("正在打包… with its clock", heard)[0]
-        expected = ["4100 INFO: Building PYZ (ZlibArchive)", "4200 INFO: 正在生成 EXE",
-                    "copying 90%"]
-        for index, line in enumerate(expected):
+        def bar_heard():
+            match = BAR_NAME.match(bar.label())
+            return match and bar.visible() and (int(match[1]), bar.value())
+
+        first = wait_for("正在打包… with its clock", heard)
+        assert first[1] is None, f"a step before the tool announced one: {first!r}"
+        assert wait_for("the bar, shown", bar_heard, bar.label) == (0, 0.0), bar.label()
+        step = "第 2/4 步 收集模块"
+        expected = [(step, "4100 INFO: checking PYZ"), (step, "4200 INFO: 正在生成 EXE"),
+                    (step, "copying 90%")]
+        # The row is an entry's width: a line that does not fit beside the step and the bar is
+        # heard cut short, as it is drawn.
+        def says(expected_step, line):
+            now = heard()
+            if not now or now[1] != expected_step:
+                return False
+            return now[2] == line or (len(now[2]) > 1 and now[2].endswith("…") and
+                                      line.startswith(now[2][:-1]))
+
+        for index, (expected_step, line) in enumerate(expected):
             open(f"{prefix}{index}.go", "w").close()
             wait_for(f"the status line to say {line!r}",
-                     lambda: heard() and heard()[1] == line, status.label)
+                     lambda: says(expected_step, line), status.label)
+            # The bar's name and value say the same part: past the analysis, short of the end.
+            percent, value = wait_for("the bar past the analysis",
+                                      lambda: bar_heard() if bar_heard()[0] > 0 else None,
+                                      bar.label)
+            assert percent == int(value) // 10 and 0 < value < 1000, (percent, value)
             if index == 0:
                 # The clock counts up while the tool is quiet.
-                wait_for("the clock to count up", lambda: heard() and heard()[0] > first_second)
+                wait_for("the clock to count up", lambda: heard() and heard()[0] > first[0])
         open(f"{prefix}{len(expected)}.go", "w").close()
         # The tool has ended: the success box, and the status line empty again under it.
         box = wait_for("the success box",
@@ -143,7 +180,8 @@ def main():
                                      if item.label() == "打包成功！"), None))
         assert box is not None
         assert status.label() == "", f"the status line under the box: {status.label()!r}"
-        print("the status line was heard at every step, and is empty under the box")
+        assert not bar.visible(), "the progress bar gone under the box"
+        print("the status line and the bar were heard at every step, and are gone under the box")
     finally:
         if app is not None:
             app.terminate()

@@ -307,8 +307,9 @@ private Q_SLOTS:
                                     .arg(window.width())
                                     .arg(window.height())));
         }
-        // The buttons on the right edge, the start button at the bottom: inside, all of them.
-        QCOMPARE(root_->findChildren<QWidget*>().size(), 3 + 3 + 3 + 1 + 1);
+        // The buttons on the right edge, the start button at the bottom, the status line and its
+        // bar (hidden at rest): inside, all of them.
+        QCOMPARE(root_->findChildren<QWidget*>().size(), 3 + 3 + 3 + 1 + 1 + 1);
     }
 
     // Wider: the fields take all of the extra width, the browse buttons move along with their

@@ -45,12 +45,13 @@ std::wstring status_now() {
     return text;
 }
 
-// A status line taken apart: 正在打包…, a blank, the clock (m:ss, or h:mm:ss), two blanks and the
-// tool's line.
+// A status line taken apart: 正在打包…, a blank, the clock (m:ss, or h:mm:ss), two blanks, from
+// the tool's first step on the step (第 N/4 步 and its name) and two blanks, and the tool's line.
 struct status_parts {
     bool well_formed = false;
     long long seconds = -1;
     std::wstring clock;
+    std::wstring step;
     std::wstring tool;
 };
 
@@ -70,6 +71,11 @@ status_parts parse(const std::wstring& text) {
     }
     parts.clock = text.substr(start.size(), clock_end - start.size());
     parts.tool = text.substr(clock_end + 2);
+    if (parts.tool.starts_with(L"第 ")) {
+        const std::size_t step_end = parts.tool.find(L"  ");
+        parts.step = parts.tool.substr(0, step_end);
+        parts.tool = step_end == std::wstring::npos ? L"" : parts.tool.substr(step_end + 2);
+    }
     // Fields of the clock from the right: seconds, minutes, hours; all but the first two digits.
     long long seconds = 0;
     std::size_t field_start = 0;
@@ -250,6 +256,9 @@ TEST_F(status_line, shows_each_line_of_the_tool_while_it_is_the_last_and_the_tim
         "5230 INFO: Building PKG (CArchive) app.pkg",
         "6310 INFO: Building EXE from EXE-00.toc",
     };
+    // Each line begins a step of its own.
+    const std::vector<std::wstring> steps{L"第 2/4 步 收集模块", L"第 3/4 步 打包文件",
+                                          L"第 4/4 步 生成程序"};
     for (std::size_t step = 0; step < lines.size(); ++step) {
         add_piece(step, lines[step] + "\r\n");
     }
@@ -281,6 +290,7 @@ TEST_F(status_line, shows_each_line_of_the_tool_while_it_is_the_last_and_the_tim
         SCOPED_TRACE(lines[step]);
         ASSERT_TRUE(shown[step].has_value()) << "never shown; last seen: " << to_utf8(seen.back());
         EXPECT_EQ(parse(*shown[step]).tool, w(lines[step])) << "as GetWindowTextW reads it";
+        EXPECT_EQ(parse(*shown[step]).step, steps[step]);
         EXPECT_EQ(during_run[step], at_rest) << "the window must keep its size and places";
     }
     // Every text the line was given, to the empty one at the end: a clock that went up a second

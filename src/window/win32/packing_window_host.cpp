@@ -12,6 +12,7 @@
 #include "window/window_run.h"
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -56,6 +57,7 @@ public:
             return true;
         }
         reporter_.refresh();
+        show_progress();
         return result_.has_value();
     }
 
@@ -69,6 +71,14 @@ public:
     }
 
 private:
+    void show_progress() noexcept {
+        const build_progress& progress = reporter_.progress();
+        if (progress.version() != shown_progress_) {
+            shown_progress_ = progress.version();
+            window_.taskbar.show_progress(progress.step(), progress.fraction());
+        }
+    }
+
     void show_idle() noexcept {
         if (!running_) {
             return;
@@ -83,7 +93,8 @@ private:
     clock::time_point pressed_;
     std::optional<run_result> result_;
     std::exception_ptr failure_;
-    bool running_ = true; // the line and the taskbar show the run
+    bool running_ = true;              // the line and the taskbar show the run
+    std::uint64_t shown_progress_ = 0; // the progress's version the taskbar shows
     // Outlives the child, which hands it standard error to the last byte.
     status_reporter reporter_;
     child_run child_;

@@ -1,6 +1,7 @@
 #include "window/status_reporter.h"
 
 #include "platform/locale_decoding.h"
+#include "window/progress_bar.h"
 #include "window/status_line.h"
 
 namespace exe_packer::qt {
@@ -26,11 +27,13 @@ status_reporter::status_reporter(status_line& line) : line_(line), codeset_(loca
     pending_.setSingleShot(true);
     pending_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pending_, &QTimer::timeout, [this] { redraw(); });
+    line_.bar().start();
     redraw();
     clock_.start(until_next_second(since_start()));
 }
 
 status_reporter::~status_reporter() {
+    line_.bar().stop();
     line_.clear();
 }
 
@@ -40,7 +43,9 @@ milliseconds status_reporter::since_start() const {
 
 void status_reporter::standard_error_read(std::string_view bytes) {
     latest_.append(bytes);
-    if (latest_.version() == shown_version_ || pending_.isActive()) {
+    progress_.append(bytes);
+    if ((latest_.version() == shown_version_ && progress_.version() == shown_progress_) ||
+        pending_.isActive()) {
         return;
     }
     const milliseconds since_redraw = since_start() - last_redraw_;
@@ -60,9 +65,11 @@ void status_reporter::redraw() {
     pending_.stop();
     last_redraw_ = since_start();
     shown_version_ = latest_.version();
+    shown_progress_ = progress_.version();
     const std::string latest = latest_.text(
         [this](std::string_view bytes) { return locale_text_to_utf8(bytes, codeset_); });
-    line_.show_status(std::chrono::duration_cast<seconds>(last_redraw_), latest);
+    line_.bar().show_fraction(progress_.fraction());
+    line_.show_status(std::chrono::duration_cast<seconds>(last_redraw_), progress_.step(), latest);
 }
 
 } // namespace exe_packer::qt

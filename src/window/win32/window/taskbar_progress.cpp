@@ -1,6 +1,8 @@
 #include "window/taskbar_progress.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cwchar>
 
 namespace exe_packer::win32 {
@@ -37,6 +39,7 @@ void taskbar_progress::on_button_created(HWND root) {
         return;
     }
     taskbar_ = made;
+    shown_ = false;
     if (running_) {
         apply();
     }
@@ -44,16 +47,40 @@ void taskbar_progress::on_button_created(HWND root) {
 
 void taskbar_progress::show_running(bool running) noexcept {
     running_ = running;
+    stepped_ = false;
+    value_ = 0;
     if (taskbar_) {
         apply();
     }
 }
 
-void taskbar_progress::apply() const noexcept {
-    const HRESULT status =
-        taskbar_->SetProgressState(root_, running_ ? TBPF_INDETERMINATE : TBPF_NOPROGRESS);
-    if (FAILED(status)) {
-        tell_debugger(L"the taskbar button's progress cannot be set", status);
+void taskbar_progress::show_progress(int step, double fraction) noexcept {
+    stepped_ = step > 0;
+    const auto value = static_cast<ULONGLONG>(std::max(0.0, std::floor(fraction * full)));
+    value_ = std::max(value_, std::min(value, full - 1));
+    if (taskbar_ && running_) {
+        apply();
+    }
+}
+
+// Tells the button only what changed, so that its progress never flickers back.
+void taskbar_progress::apply() noexcept {
+    const TBPFLAG state =
+        !running_ ? TBPF_NOPROGRESS : (stepped_ ? TBPF_NORMAL : TBPF_INDETERMINATE);
+    if (!shown_ || state != shown_state_ || (state == TBPF_NORMAL && value_ != shown_value_)) {
+        HRESULT status = S_OK;
+        if (!shown_ || state != shown_state_) {
+            status = taskbar_->SetProgressState(root_, state);
+        }
+        if (SUCCEEDED(status) && state == TBPF_NORMAL) {
+            status = taskbar_->SetProgressValue(root_, value_, full);
+            shown_value_ = value_;
+        }
+        if (FAILED(status)) {
+            tell_debugger(L"the taskbar button's progress cannot be set", status);
+        }
+        shown_state_ = state;
+        shown_ = true;
     }
 }
 
