@@ -185,10 +185,11 @@ private Q_SLOTS:
             << QList<step>{{"\x1b]0;pyinstaller\x07\x1b[1;31m<b>bold</b>\x1b[0m\t&amp;\n",
                             QStringLiteral("<b>bold</b> &amp;")}}
             << QStringList() << false;
+        // Short enough for the row beside the progress bar, which would shorten it with "…".
         QTest::newRow("controls and bidirectional controls as U+FFFD")
             << QByteArray()
-            << QList<step>{{"bell\x07 photo\xE2\x80\xAEgnp.exe escape\x1b\n",
-                            QStringLiteral("bell\uFFFD photo\uFFFDgnp.exe escape\uFFFD")}}
+            << QList<step>{{"bell\x07 a\xE2\x80\xAEgnp.exe\x1b\n",
+                            QStringLiteral("bell\uFFFD a\uFFFDgnp.exe\uFFFD")}}
             << QStringList() << false;
         // Lines of zero-width characters or of escape sequences alone show nothing: the line
         // before them stays.
