@@ -8,6 +8,7 @@
 #include "fault_fixture.h"
 #include "platform/text_conversion.h"
 
+#include <cstdio>
 #include <optional>
 
 namespace exe_packer::win32::testing {
@@ -174,6 +175,7 @@ HICON icon_of(box_kind kind) {
 // The shared table of what the tool does (tests/support/contract_cases.h), with the stand-in
 // first on the search path: each row ends in its box, whole, in the box its length calls for.
 TEST_F(fault_table, each_contract_tool_case_ends_in_its_box) {
+    const std::wstring wine_failed_start = as_lf(failed_start_text(ERROR_INTERNAL_ERROR));
     const field_texts fields{w(contract::tool_case_fields().py_file),
                              w(contract::tool_case_fields().icon_file),
                              w(contract::tool_case_fields().output_dir)};
@@ -185,20 +187,36 @@ TEST_F(fault_table, each_contract_tool_case_ends_in_its_box) {
         if (row.where == contract::holds_on::utf8_system && GetACP() != CP_UTF8) {
             continue;
         }
-        tool_.forget_run();
-        place(tool_place::stand_in);
-        tool_.behave_as(row.tool);
-        fill_fields(fields);
-
         // Ctrl+C copies the box as it shows it: title, then message, between rules of dashes.
         std::vector<seen_box> boxes;
         std::wstring copied;
-        press(window().start_packing_button, {[&](HWND box) {
-                  copied =
-                      clipboard_after([] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
-                  boxes.push_back(read_box_now(box));
-                  close_box(box);
-              }});
+        // Wine 8 now and then cannot start a process while the machine is busy, and the start
+        // fails with ERROR_INTERNAL_ERROR before the tool runs: a fault of the emulation, not of
+        // the program, which reports it as it should. Such a row is run once more.
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            tool_.forget_run();
+            place(tool_place::stand_in);
+            tool_.behave_as(row.tool);
+            fill_fields(fields);
+            bool emulation_failed_start = false;
+            press(window().start_packing_button, {[&](HWND box) {
+                      if (attempt == 1 && !tool_.ran() &&
+                          as_lf(read_box_now(box).text) == wine_failed_start) {
+                          emulation_failed_start = true;
+                          close_box(box);
+                          return;
+                      }
+                      copied = clipboard_after(
+                          [] { PostMessageW(focused_control(), WM_CHAR, 0x03, 1); });
+                      boxes.push_back(read_box_now(box));
+                      close_box(box);
+                  }});
+            if (!emulation_failed_start) {
+                break;
+            }
+            std::printf("note: Wine could not start the stand-in (ERROR_INTERNAL_ERROR): the row "
+                        "runs once more\n");
+        }
 
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, w(row.expected.title));
