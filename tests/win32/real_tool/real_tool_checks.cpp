@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -36,7 +37,9 @@ std::wstring status_of(const program_process& program) {
     return text_of(program.control(status_line_id));
 }
 
-packing_run pack(const program_process& program, const field_texts& fields) {
+namespace {
+
+packing_run pack_once(const program_process& program, const field_texts& fields) {
     packing_run run;
     start(program, fields);
     HWND box = nullptr;
@@ -60,6 +63,29 @@ packing_run pack(const program_process& program, const field_texts& fields) {
     wait_on(
         [&] { return modal_over(program.root()) == nullptr && IsWindowEnabled(program.root()); },
         "the window to take input again");
+    return run;
+}
+
+// Wine 8 now and then cannot start a process while the machine is busy: CreateProcess fails
+// with ERROR_INTERNAL_ERROR (1359) because the new process died before it was set up. When
+// that hits one of the Pythons the tool starts for itself, the tool fails with that error in
+// its traceback, and the program reports the failure as it should; the build is the
+// emulation's loss, not the program's.
+bool emulation_failed_a_start(const seen_box& box) {
+    return box.text.starts_with(L"打包失败！") &&
+           box.text.find(L"OSError: [WinError 1359]") != std::wstring::npos;
+}
+
+} // namespace
+
+packing_run pack(const program_process& program, const field_texts& fields) {
+    packing_run run = pack_once(program, fields);
+    if (emulation_failed_a_start(run.box)) {
+        std::printf("note: Wine could not start one of the tool's processes "
+                    "(ERROR_INTERNAL_ERROR): the build runs once more\n");
+        std::fflush(stdout);
+        run = pack_once(program, fields);
+    }
     return run;
 }
 
