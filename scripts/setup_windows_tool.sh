@@ -26,12 +26,8 @@ expected_version=$(sed -nE 's/^pyinstaller==([^ ]+).*/\1/p' "$tool_pins")
 # The venv that scripts/setup.sh made: its pip downloads, the system's Python unpacks.
 host_pip=("$root_dir/.venv/bin/python" -m pip)
 
-wine=$(command -v wine64 || true)
-if [[ -z $wine && -x /usr/lib/wine/wine64 ]]; then
-    wine=/usr/lib/wine/wine64
-fi
-wine=${wine:-wine}
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+# shellcheck source=wine_programs.sh
+source "$root_dir/scripts/wine_programs.sh"
 
 # What the folder was made from: the pins and this script.
 pins_hash() {

@@ -59,12 +59,8 @@ if ((windows_tool)); then
     export WINEPATH="$windows_python;$windows_python\\Scripts${WINEPATH:+;$WINEPATH}"
 fi
 
-wine=$(command -v wine64 || true)
-if [[ -z $wine && -x /usr/lib/wine/wine64 ]]; then
-    wine=/usr/lib/wine/wine64
-fi
-wine=${wine:-wine}
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+# shellcheck source=wine_programs.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine_programs.sh"
 
 # Who asked: the parent process and its start time, so that a new ctest run (or a new shell)
 # gets a new prefix while the tests of one run share theirs.
