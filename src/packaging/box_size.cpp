@@ -34,8 +34,8 @@ scrolling_box_size fit_scrolling_box(const scrolling_box_measures& measured,
                                  std::min(work.width * 4 / 5, work.width * 9 / 10 - frame.width),
                                  in_pixels(smallest_text.width, measured.pixels_per_dip));
     const int rows =
-        std::clamp(lines(std::max(fitted.text.width - padding.width, 1), scrolling_box_lines), 1,
-                   scrolling_box_lines);
+        std::clamp(lines(std::max(fitted.text.width - padding.width, 1), scrolling_box_lines),
+                   scrolling_box_least_lines, scrolling_box_lines);
     fitted.text.height =
         squeezed(rows * measured.line_height + padding.height,
                  std::min(work.height * 3 / 4, work.height * 9 / 10 - frame.height),

@@ -19,9 +19,11 @@ struct box_extent {
 // the work area (the screen less its task bars) of the screen the window is on.
 int ordinary_box_room(int work_area_height);
 
-// The scrolling box's text area shows about this many characters across and lines down.
+// The scrolling box's text area shows about this many characters across and lines down; and
+// never fewer lines than the least, which leaves its scroll bar room for both its arrows.
 inline constexpr int scrolling_box_columns = 100;
 inline constexpr int scrolling_box_lines = 30;
+inline constexpr int scrolling_box_least_lines = 2;
 
 struct scrolling_box_measures {
     box_extent work_area;      // of the screen the window is on
@@ -44,7 +46,7 @@ struct scrolling_box_size {
 // wraps them there), counted no further than most.
 using line_count = std::function<int(int line_width, int most)>;
 
-// The text area is 100 characters wide and as tall as the text, up to 30 lines; at most 4/5 of
+// The text area is 100 characters wide and as tall as the text, 2 to 30 lines; at most 4/5 of
 // the work area's width and 3/4 of its height, and the whole box at most 9/10 of either; never
 // squeezed below 200 by 100 device-independent pixels, unless the text wants less.
 scrolling_box_size fit_scrolling_box(const scrolling_box_measures& measured,
