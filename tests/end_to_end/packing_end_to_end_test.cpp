@@ -1,6 +1,7 @@
 // Packs a script with the real packaging tool the way a user does: the paths typed into the
 // window's fields, the start button pressed, the box read and dismissed. Then the program that
 // came out is run, and what it did is checked.
+#include "text_history.h"
 #include "window_finder.h"
 
 #include <QApplication>
@@ -12,11 +13,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 using exe_packer::qt::testing::shown_box;
+using exe_packer::qt::testing::text_history;
 using exe_packer::qt::testing::window_under_test;
 
 namespace {
@@ -118,9 +121,22 @@ void packing_end_to_end_test::packs_a_script_into_a_program_that_runs() {
     type_into(output_dir_row, output_dir);
 
     // Every box the run showed, each dismissed with its OK button: the press returns only once
-    // the tool has exited and the last box is gone.
-    const std::vector<shown_box> boxes = window_->press_start();
+    // the tool has exited and the last box is gone. The status line's texts until the box.
+    QLabel* status_line = exe_packer::qt::testing::find_status_line(window_->root());
+    QVERIFY(status_line != nullptr);
+    std::optional<text_history> history;
+    history.emplace(*status_line);
+    QStringList status_before_box;
+    const std::vector<shown_box> boxes = window_->press_start(
+        [&](QWidget&, const shown_box&) { status_before_box = history->texts(); });
+    history.reset();
     QCOMPARE(boxes.size(), 1U);
+    // The tool's last step was on the line before the box, however short it was.
+    const QString last_step = QStringLiteral("第 4/4 步 生成程序");
+    QVERIFY2(std::any_of(status_before_box.begin(), status_before_box.end(),
+                         [&last_step](const QString& text) { return text.contains(last_step); }),
+             qPrintable(status_before_box.join(QLatin1Char('\n'))));
+    QCOMPARE(status_before_box.back(), QString());
     const shown_box& box = boxes.front();
     QCOMPARE(box.kind, QStringLiteral("information"));
     QCOMPARE(box.title, QStringLiteral("成功"));

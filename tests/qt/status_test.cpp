@@ -4,6 +4,7 @@
 // label. The stand-in writes its report piece by piece, each piece once the test has seen the
 // last one painted: no test here waits on the clock, only on what the window shows.
 #include "stand_in.h"
+#include "text_history.h"
 #include "window_finder.h"
 
 #include <QAccessible>
@@ -396,6 +397,41 @@ private Q_SLOTS:
         QVERIFY(!watch.samples().empty());
         QCOMPARE(watch.samples().back().accessible, QString());
         QCOMPARE(window_->fields(), typed);
+    }
+
+    // A tool that ends at once after its last step began, long before the line's pause is over:
+    // that step is on the line all the same, before the line empties for the box.
+    void shows_the_last_step_however_soon_the_tool_ends() {
+        QVERIFY(
+            tool_->pace_standard_error({"5230 INFO: checking PKG\n", "6310 INFO: checking EXE\n"}));
+        const QString third = QStringLiteral("第 3/4 步 打包文件");
+        qsizetype released = 0;
+        const status_watch watch(*line_, window_->root(), [&](const status_sample& sample) {
+            if (released == 0 && parse(sample.shown)) {
+                released = tool_->release_piece(0) ? 1 : -1;
+            } else if (released == 1 && sample.shown.contains(third)) {
+                // The tool writes its last step and ends, as soon as it sees this.
+                released = tool_->release_piece(1) ? 2 : -1;
+            }
+        });
+        text_history history(*line_);
+        QString status_under_box = QStringLiteral("unread");
+        const auto boxes = press_start(status_under_box);
+        QCOMPARE(released, 2);
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
+        QCOMPARE(status_under_box, QString());
+        QStringList steps;
+        const QStringList texts = history.texts();
+        for (const QString& text : texts) {
+            const qsizetype step = text.indexOf(QStringLiteral("第 "));
+            const QString shown = step < 0 ? QString() : text.mid(step, third.size());
+            if (!shown.isEmpty() && (steps.isEmpty() || steps.back() != shown)) {
+                steps.append(shown);
+            }
+        }
+        QCOMPARE(steps, (QStringList{third, QStringLiteral("第 4/4 步 生成程序")}));
+        QCOMPARE(texts.back(), QString());
     }
 
 private:

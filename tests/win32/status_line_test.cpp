@@ -442,6 +442,40 @@ TEST_F(status_line, shows_the_latest_piece_decoded_as_the_box_decodes) {
     }
 }
 
+// A tool that ends at once after its last step began, long before the pause between two lines
+// is over: the step is given to the line all the same, before the line empties for the box.
+TEST_F(status_line, shows_the_last_step_however_soon_the_tool_ends) {
+    add_piece(0, "5230 INFO: checking PKG\r\n");
+    add_piece(1, "6310 INFO: checking EXE\r\n");
+    text_record record;
+    ASSERT_TRUE(SetWindowSubclass(window().status_line, record_text, 1,
+                                  reinterpret_cast<DWORD_PTR>(&record)));
+    std::optional<std::wstring> third;
+    const outcome result = run([&] {
+        let_through(0);
+        third = wait_for([](const status_parts& p) { return p.step == L"第 3/4 步 打包文件"; },
+                         "the third step");
+        // The tool writes its last step and ends, as soon as it sees this.
+        let_through(1);
+    });
+    RemoveWindowSubclass(window().status_line, record_text, 1);
+
+    ASSERT_TRUE(third.has_value());
+    ASSERT_EQ(result.boxes.size(), 1u);
+    EXPECT_EQ(result.boxes[0].title, L"成功");
+    EXPECT_EQ(result.status_under_box, std::vector<std::wstring>{L""});
+    std::vector<std::wstring> steps;
+    for (const set_text& set : record.texts) {
+        if (const status_parts p = parse(set.text);
+            p.well_formed && !p.step.empty() && (steps.empty() || steps.back() != p.step)) {
+            steps.push_back(p.step);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::wstring>{L"第 3/4 步 打包文件", L"第 4/4 步 生成程序"}));
+    ASSERT_FALSE(record.texts.empty());
+    EXPECT_EQ(record.texts.back().text, L"");
+}
+
 // However the run ends, the status line is empty before the box shows: a failure with a report,
 // a crash, or a tool that is not there at all (and so never shows in the line).
 TEST_F(status_line, is_empty_before_the_box_whatever_the_outcome) {

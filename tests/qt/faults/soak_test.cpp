@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QThreadPool>
 #include <array>
 #include <fstream>
 #include <malloc.h>
@@ -36,7 +37,11 @@ constexpr int warm_up_runs = 20;
 constexpr int soak_runs = 200;
 constexpr long most_growth_bytes = 1024L * 1024;
 
+// Qt's own pool threads, which it starts to convert a large image as it paints, come and go
+// with the machine's load, each with a descriptor of its own: they are let go first, so that
+// only what the runs left open counts.
 qsizetype open_descriptors() {
+    QThreadPool::globalInstance()->waitForDone();
     return QDir(QStringLiteral("/proc/self/fd"))
         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
         .size();

@@ -4,6 +4,7 @@
 #include "boxes/report_font.h"
 #include "boxes/scrolling_message_box.h"
 #include "packaging/box_choice.h"
+#include "packaging/box_size.h"
 #include "packaging/outcome.h"
 #include "packaging/texts.h"
 #include "platform/text_conversion.h"
@@ -43,9 +44,9 @@ int wrapped_height(const QFont& font, const QString& text) {
         .height();
 }
 
-// A short message's height in an ordinary box, against half the height of the screen the
-// window is on: a tool's report in its own font below the heading. Without a screen there is
-// nothing to outgrow.
+// A short message's height in an ordinary box, against the room the screen the window is on has
+// for it (packaging/box_size.h): a tool's report in its own font below the heading. Without a
+// screen there is nothing to outgrow.
 measured_message measure_in_ordinary_box(const QWidget& root, const QString& message,
                                          const std::optional<QFont>& report) {
     const QScreen* screen = root.screen();
@@ -60,7 +61,7 @@ measured_message measure_in_ordinary_box(const QWidget& root, const QString& mes
     } else {
         height = wrapped_height(root.font(), message);
     }
-    return {height, screen->availableGeometry().height() / 2};
+    return {height, ordinary_box_room(screen->availableGeometry().height())};
 }
 
 // The heading as the box's text and the tool's report below it, in the report's font. An empty

@@ -1,6 +1,7 @@
 #include "boxes/scrolling_message_box.h"
 
 #include "boxes/message_boxes.h"
+#include "packaging/box_size.h"
 #include "packaging/outcome.h"
 #include "packaging/texts.h"
 #include "platform/text_conversion.h"
@@ -16,7 +17,7 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -24,16 +25,6 @@
 namespace exe_packer::qt {
 
 namespace {
-
-// The text area shows about this many characters across and lines down, screen permitting.
-constexpr int wanted_columns = 100;
-constexpr int wanted_lines = 30;
-// Room around the text area for the margins, the icon beside it and the button row below.
-constexpr int frame_width = 60;
-constexpr int frame_height = 80;
-// The text area is never squeezed below this.
-constexpr int smallest_text_width = 200;
-constexpr int smallest_text_height = 100;
 
 int icon_size(const QWidget& dialog) {
     return dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
@@ -79,6 +70,14 @@ QPlainTextEdit* make_text_area(QWidget& dialog, const QString& report) {
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setPlainText(report);
     return text;
+}
+
+// Around the text area's lines: its frame, the document's margins and a scroll bar either way.
+box_extent text_padding(const QPlainTextEdit& text) {
+    const int around = 2 * text.frameWidth() +
+                       static_cast<int>(std::ceil(2 * text.document()->documentMargin())) +
+                       text.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &text);
+    return {around, around};
 }
 
 // The icon beside the message, the buttons below both.
@@ -133,16 +132,23 @@ QDialogButtonBox* scrolling_message_box::make_buttons(box_buttons buttons) {
     return button_box;
 }
 
-// About a page of the report at once, no more than the screen has room for; the rest scrolls.
+// About a page of the report at once, no more than the screen has room for; the rest scrolls
+// (packaging/box_size.h). The text area's lines are not wrapped: it takes as many as the text
+// has.
 void scrolling_message_box::fit_to_screen(const QWidget& parent) {
     const QFontMetrics metrics = text_->fontMetrics();
     const QRect room = parent.screen()->availableGeometry();
-    const int width = std::min(metrics.averageCharWidth() * wanted_columns, room.width() * 4 / 5);
-    const int height = std::min(metrics.lineSpacing() * wanted_lines, room.height() * 3 / 4);
-    text_->setMinimumSize(std::min(width, smallest_text_width),
-                          std::min(height, smallest_text_height));
-    resize(std::min(width + icon_size(*this) + frame_width, room.width() * 9 / 10),
-           std::min(height + frame_height, room.height() * 9 / 10));
+    // All of the box but the text area, as its layout places them.
+    const QSize frame = sizeHint() - text_->sizeHint();
+    const int lines = text_->document()->blockCount();
+    const scrolling_box_size fitted = fit_scrolling_box({{room.width(), room.height()},
+                                                         metrics.averageCharWidth(),
+                                                         metrics.lineSpacing(),
+                                                         text_padding(*text_),
+                                                         {frame.width(), frame.height()}},
+                                                        [lines](int, int) { return lines; });
+    text_->setMinimumSize(fitted.smallest.width, fitted.smallest.height);
+    resize(fitted.box.width, fitted.box.height);
 }
 
 void scrolling_message_box::showEvent(QShowEvent* event) {

@@ -4,32 +4,17 @@
 #include "window/progress_bar.h"
 #include "window/status_line.h"
 
+#include <chrono>
+
 namespace exe_packer::qt {
-
-namespace {
-
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-
-// Until the next whole second of the run, so that the clock turns on the second and never
-// shows one second twice.
-milliseconds until_next_second(milliseconds since_start) {
-    return seconds(1) - since_start % seconds(1);
-}
-
-} // namespace
 
 status_reporter::status_reporter(status_line& line) : line_(line), codeset_(locale_codeset()) {
     started_.start();
-    clock_.setSingleShot(true);
-    clock_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&clock_, &QTimer::timeout, [this] { tick(); });
-    pending_.setSingleShot(true);
-    pending_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&pending_, &QTimer::timeout, [this] { redraw(); });
+    due_.setSingleShot(true);
+    due_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&due_, &QTimer::timeout, [this] { redraw_when_due(); });
     line_.bar().start();
-    redraw();
-    clock_.start(until_next_second(since_start()));
+    redraw_when_due();
 }
 
 status_reporter::~status_reporter() {
@@ -37,39 +22,36 @@ status_reporter::~status_reporter() {
     line_.clear();
 }
 
-milliseconds status_reporter::since_start() const {
-    return milliseconds(started_.elapsed());
-}
-
 void status_reporter::standard_error_read(std::string_view bytes) {
     latest_.append(bytes);
     progress_.append(bytes);
-    if ((latest_.version() == shown_version_ && progress_.version() == shown_progress_) ||
-        pending_.isActive()) {
-        return;
+    redraw_when_due();
+}
+
+status_versions status_reporter::versions() const {
+    return {latest_.version(), progress_.version(), progress_.step()};
+}
+
+void status_reporter::redraw_when_due() {
+    const status_schedule::duration now(started_.nsecsElapsed());
+    if (schedule_.due(now, versions())) {
+        redraw(now);
     }
-    const milliseconds since_redraw = since_start() - last_redraw_;
-    if (since_redraw >= redraw_interval) {
-        redraw();
-    } else {
-        pending_.start(redraw_interval - since_redraw);
+    // Whole milliseconds that cover the wait, so that the timer does not end before it is due;
+    // one that ends early only sets itself again.
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(schedule_.due_in(now, versions()));
+    if (!due_.isActive() || due_.remainingTime() > wait.count()) {
+        due_.start(wait);
     }
 }
 
-void status_reporter::tick() {
-    redraw();
-    clock_.start(until_next_second(since_start()));
-}
-
-void status_reporter::redraw() {
-    pending_.stop();
-    last_redraw_ = since_start();
-    shown_version_ = latest_.version();
-    shown_progress_ = progress_.version();
+void status_reporter::redraw(status_schedule::duration since_start) {
+    const std::chrono::seconds elapsed = schedule_.drawn(since_start, versions());
     const std::string latest = latest_.text(
         [this](std::string_view bytes) { return locale_text_to_utf8(bytes, codeset_); });
     line_.bar().show_fraction(progress_.fraction());
-    line_.show_status(std::chrono::duration_cast<seconds>(last_redraw_), progress_.step(), latest);
+    line_.show_status(elapsed, progress_.step(), latest);
 }
 
 } // namespace exe_packer::qt

@@ -1,17 +1,15 @@
-// Drives the status line while the tool runs: the clock once a second, the tool's step, latest
-// line and the part done (on the line's bar) as standard error arrives, at most ten redraws a
-// second whatever the tool writes. Only the current line is kept (packaging/latest_line.h). The
-// line is empty again as soon as the status_reporter goes, whether the run ended or failed: before any
-// box is shown.
+// Drives the status line while the tool runs: the clock, the tool's step, latest line and the
+// part done (on the line's bar), redrawn when packaging/status_schedule.h says, on one timer.
+// Only the current line is kept (packaging/latest_line.h). The line is empty again as soon as
+// the status_reporter goes, whether the run ended or failed: before any box is shown.
 #pragma once
 
 #include "packaging/build_progress.h"
 #include "packaging/latest_line.h"
+#include "packaging/status_schedule.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <chrono>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,24 +30,19 @@ public:
     // The next bytes the tool wrote to standard error.
     void standard_error_read(std::string_view bytes);
 
-    // The shortest time between two redraws.
-    static constexpr std::chrono::milliseconds redraw_interval{100};
-
 private:
-    void redraw();
-    void tick();
-    [[nodiscard]] std::chrono::milliseconds since_start() const;
+    // Redraws if a redraw is due, and sets the timer for the next one.
+    void redraw_when_due();
+    void redraw(status_schedule::duration since_start);
+    [[nodiscard]] status_versions versions() const;
 
     status_line& line_;
     latest_line latest_;
     build_progress progress_; // one run's: a second run has a status_reporter of its own
     std::string codeset_;     // the locale's, for a line that is not UTF-8
+    status_schedule schedule_;
     QElapsedTimer started_;
-    QTimer clock_;   // at the next whole second
-    QTimer pending_; // a line that came too soon after the last redraw
-    std::uint64_t shown_version_ = 0;
-    std::uint64_t shown_progress_ = 0;
-    std::chrono::milliseconds last_redraw_{0};
+    QTimer due_; // at the next redraw due, or a little before it
 };
 
 } // namespace exe_packer::qt

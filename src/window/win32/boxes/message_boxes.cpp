@@ -5,6 +5,7 @@
 #include "boxes/ok_button_text.h"
 #include "boxes/scrolling_message_box.h"
 #include "packaging/box_choice.h"
+#include "packaging/box_size.h"
 #include "packaging/texts.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
@@ -39,15 +40,13 @@ UINT icon_style(box_kind kind) {
 }
 
 // How tall message stands in an ordinary box over owner, and how much room the owner's monitor
-// has for it.
+// has for it (packaging/box_size.h).
 measured_message measure_in_ordinary_box(HWND owner, std::wstring_view message) {
     const RECT work = work_area_of(owner);
     const UINT dpi = dpi_of(owner);
     const unique_font font = create_message_font(dpi);
     const SIZE shown = ordinary_box_text_size(owner, font.get(), message, work);
-    // Room for the caption, the button row and the margins.
-    const int room = (work.bottom - work.top) - scale_for_dpi(160, dpi);
-    return {static_cast<int>(shown.cy), room};
+    return {static_cast<int>(shown.cy), ordinary_box_room(work.bottom - work.top)};
 }
 
 // The buttons' texts, in the order the box shows them: 确定 in the system's own words first.

@@ -2,6 +2,7 @@
 
 #include "boxes/report_font.h"
 #include "control_classes.h"
+#include "packaging/box_size.h"
 #include "packaging/outcome.h"
 #include "platform/dpi_metrics.h"
 #include "platform/message_font.h"
@@ -58,12 +59,11 @@ int width_in_letters(wchar_t c) {
                : 1;
 }
 
-// The height the text wants in an edit control of this width, from cheap facts: each line
-// wrapped at the font's average letter width, at the font's line height. Measuring the whole
-// text with DrawText costs more than the edit control's own wrapping of it, so it is not done;
-// the count stops once it passes most, all that a long report needs.
-int estimated_text_height(HWND window, HFONT font, std::wstring_view text, int width, int most) {
-    const std::int64_t line_height = std::max<int>(1, text_metrics_of(window, font).tmHeight);
+// How many rows the text takes in an edit control whose lines are width wide, from cheap facts:
+// each line wrapped at the font's average letter width. Measuring the whole text with DrawText
+// costs more than the edit control's own wrapping of it, so it is not done; the count stops
+// once it passes most, all that the box needs.
+int estimated_rows(HWND window, HFONT font, std::wstring_view text, int width, int most) {
     const std::int64_t letters_per_row =
         std::max(1, width / std::max(1, average_character_width(window, font)));
     std::int64_t rows = 0;
@@ -75,7 +75,7 @@ int estimated_text_height(HWND window, HFONT font, std::wstring_view text, int w
         if (c == L'\n') {
             end_line();
             letters = 0;
-            if (rows > most / line_height) {
+            if (rows > most) {
                 return most;
             }
         } else if (c != L'\r') {
@@ -83,16 +83,12 @@ int estimated_text_height(HWND window, HFONT font, std::wstring_view text, int w
         }
     }
     end_line();
-    return static_cast<int>(std::min<std::int64_t>(most, rows * line_height));
+    return static_cast<int>(std::min<std::int64_t>(most, rows));
 }
 
-// The height the text view wants for its lines and its horizontal scroll bar, at most most.
-int view_text_height(HWND window, HFONT font, HWND view, int most) {
-    const std::int64_t line_height = std::max<int>(1, text_metrics_of(window, font).tmHeight);
-    const std::int64_t lines =
-        std::min<std::int64_t>(SendMessageW(view, EM_GETLINECOUNT, 0, 0), most);
-    const int scroll_bar = GetSystemMetricsForDpi(SM_CYHSCROLL, dpi_of(window));
-    return static_cast<int>(std::min<std::int64_t>(most, lines * line_height + scroll_bar));
+// The lines of the text view, which splits its text into lines whatever its width; at most most.
+int view_rows(HWND view, int most) {
+    return static_cast<int>(std::min<LRESULT>(SendMessageW(view, EM_GETLINECOUNT, 0, 0), most));
 }
 
 // The box's controls, made before they are measured and placed.
@@ -160,24 +156,25 @@ SIZE frame_of(HWND box, UINT dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-// The report's height: as its text wants, at most seven eighths of the work area's height with
-// the rest of the box, so that the box never looks like a window.
-int report_height(HWND box, const box_state& state, const box_controls& made,
-                  const box_measures& at, int frame_height, UINT dpi) {
-    const auto px = [dpi](int value) { return scale_for_dpi(value, dpi); };
-    const int edge = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
-    const int scroll_bar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
-    const int most = static_cast<int>(at.work.bottom - at.work.top) * 7 / 8 - frame_height -
-                     static_cast<int>(at.button_row.cy) - 3 * at.margin - at.heading_height -
-                     at.heading_gap;
+// What the box's size is made from (packaging/box_size.h): the report's font, the edges and
+// scroll bars of its control, and the rest of the box around it.
+scrolling_box_measures measures_of(HWND box, const box_state& state, const box_controls& made,
+                                   const box_measures& at, SIZE frame, UINT dpi) {
     const HFONT font = state.font_of_report();
-    const int wanted =
-        (made.in_edit ? estimated_text_height(box, font, state.content.report,
-                                              at.report.cx - edge - scroll_bar - px(8),
-                                              std::max(0, most - edge - px(8)))
-                      : view_text_height(box, font, made.report, most)) +
-        edge + px(8);
-    return std::max(px(40), std::min(wanted, most));
+    // The edit control's own margins inside its edges.
+    const int inside = 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi) + scale_for_dpi(8, dpi);
+    const int vertical_bar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
+    // The edit control wraps its lines; the text view scrolls them sideways.
+    const int horizontal_bar = made.in_edit ? 0 : GetSystemMetricsForDpi(SM_CYHSCROLL, dpi);
+    return {{static_cast<int>(at.work.right - at.work.left),
+             static_cast<int>(at.work.bottom - at.work.top)},
+            average_character_width(box, font),
+            std::max<int>(1, text_metrics_of(box, font).tmHeight),
+            {inside + vertical_bar, inside + horizontal_bar},
+            {3 * at.margin + at.icon_size + static_cast<int>(frame.cx),
+             3 * at.margin + at.heading_height + at.heading_gap +
+                 static_cast<int>(at.button_row.cy) + static_cast<int>(frame.cy)},
+            static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI};
 }
 
 box_measures measure(HWND box, const box_state& state, const box_controls& made) {
@@ -193,9 +190,13 @@ box_measures measure(HWND box, const box_state& state, const box_controls& made)
         made.heading == nullptr ? 0 : text_metrics_of(box, state.font.get()).tmHeight;
     at.heading_gap = made.heading == nullptr ? 0 : px(7);
     at.button_row = box_buttons_extent(made.buttons, dpi);
-    const int most_client_width = static_cast<int>(at.work.right - at.work.left) - frame.cx;
-    at.report.cx = std::min(px(640), most_client_width - at.icon_size - 3 * at.margin);
-    at.report.cy = report_height(box, state, made, at, frame.cy, dpi);
+    const scrolling_box_size fitted = fit_scrolling_box(
+        measures_of(box, state, made, at, frame, dpi), [&](int line_width, int most) {
+            return made.in_edit ? estimated_rows(box, state.font_of_report(), state.content.report,
+                                                 line_width, most)
+                                : view_rows(made.report, most);
+        });
+    at.report = {fitted.text.width, fitted.text.height};
     at.client.cx = std::max<int>(at.margin + at.icon_size + at.margin + at.report.cx + at.margin,
                                  at.button_row.cx + 2 * at.margin);
     at.client.cy = at.margin + at.heading_height + at.heading_gap + at.report.cy + at.margin +

@@ -13,11 +13,6 @@
 namespace exe_packer::win32 {
 namespace {
 
-using namespace std::chrono_literals;
-
-// A tool writes many lines a second while it works; the line changes no more often than this.
-constexpr auto pause_between_lines = 100ms;
-
 // The longest wait the system takes, short of INFINITE.
 constexpr auto longest_wait = std::chrono::milliseconds(INFINITE - 1);
 
@@ -128,16 +123,15 @@ std::wstring status_reporter::drawn_text(HDC dc, int room) const {
                            [dc](std::string_view text) { return text_width_in(dc, text); }));
 }
 
+status_versions status_reporter::versions() const {
+    return {latest_.version(), progress_.version(), progress_.step()};
+}
+
 DWORD status_reporter::due_in_ms() const {
     if (!started_) {
         return INFINITE;
     }
-    const clock::time_point now = clock::now();
-    clock::duration until = pressed_ + shown_elapsed_ + 1s - now;
-    if (latest_.version() != shown_version_ || progress_.version() != shown_progress_) {
-        until = std::min(until, shown_at_ + pause_between_lines - now);
-    }
-    return wait_ms(until);
+    return wait_ms(schedule_.due_in(clock::now() - pressed_, versions()));
 }
 
 void status_reporter::refresh() {
@@ -145,11 +139,7 @@ void status_reporter::refresh() {
         return;
     }
     const clock::time_point now = clock::now();
-    const bool new_second = elapsed(now) != shown_elapsed_;
-    const bool new_line =
-        (latest_.version() != shown_version_ || progress_.version() != shown_progress_) &&
-        now - shown_at_ >= pause_between_lines;
-    if (new_second || new_line) {
+    if (schedule_.due(now - pressed_, versions())) {
         show(now);
     }
 }
@@ -169,15 +159,8 @@ void status_reporter::clear() noexcept {
     UpdateWindow(line_);
 }
 
-std::chrono::seconds status_reporter::elapsed(clock::time_point now) const {
-    return std::chrono::floor<std::chrono::seconds>(now - pressed_);
-}
-
 void status_reporter::show(clock::time_point now) {
-    shown_elapsed_ = elapsed(now);
-    shown_version_ = latest_.version();
-    shown_progress_ = progress_.version();
-    shown_at_ = now;
+    shown_elapsed_ = schedule_.drawn(now - pressed_, versions());
     shown_step_ = progress_.step();
     shown_latest_ = latest_.text(decode_ansi_code_page);
     std::wstring text = to_utf16(status_text(shown_elapsed_, shown_step_, shown_latest_));

@@ -6,9 +6,9 @@
 
 #include "packaging/build_progress.h"
 #include "packaging/latest_line.h"
+#include "packaging/status_schedule.h"
 
 #include <chrono>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -36,10 +36,11 @@ public:
     }
     // How far the run is: one run's, from step 1 again for a second run.
     [[nodiscard]] const build_progress& progress() const { return progress_; }
-    // How long until the line is due to change: the clock's next second, or the end of the
-    // pause between two changes of the tool's line; INFINITE before start().
+    // How long until the line is due to change (packaging/status_schedule.h); INFINITE before
+    // start().
     [[nodiscard]] DWORD due_in_ms() const;
-    // Shows what is due now: a new second at once, a new tool line at most ten times a second.
+    // Shows what is due now: a new second or step at once, a new tool line or part done at
+    // most ten times a second.
     void refresh();
     // Empty again, the bar gone, drawn at once.
     void clear() noexcept;
@@ -50,7 +51,7 @@ public:
     [[nodiscard]] HWND bar() const { return bar_; }
 
 private:
-    [[nodiscard]] std::chrono::seconds elapsed(clock::time_point now) const;
+    [[nodiscard]] status_versions versions() const;
     void show(clock::time_point now);
     void show_bar();
 
@@ -63,10 +64,8 @@ private:
     std::string shown_latest_;
     int shown_step_ = 0;
     bool started_ = false;
+    status_schedule schedule_;
     std::chrono::seconds shown_elapsed_{0};
-    std::uint64_t shown_version_ = 0;
-    std::uint64_t shown_progress_ = 0;
-    clock::time_point shown_at_{};
     std::wstring shown_;
 };
 
