@@ -79,6 +79,8 @@ child_run::~child_run() {
 void child_run::finished() {
     drop_standard_output();
     keep_standard_error();
+    // For a tool that a signal ended, QProcess keeps the signal's number as the exit code: the
+    // si_status of the wait (CLD_KILLED, CLD_DUMPED).
     ended_({child_.exitStatus() == QProcess::NormalExit, child_.exitCode(),
             standard_error_to_utf8(std::move(standard_error_), locale_codeset())});
 }
