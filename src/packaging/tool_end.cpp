@@ -3,7 +3,6 @@
 #include "texts.h"
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 
 namespace exe_packer {
@@ -11,7 +10,10 @@ namespace exe_packer {
 bool is_abnormal_exit_code(std::uint32_t code) noexcept {
     constexpr std::uint32_t error_severity = 0xC0000000U;
     constexpr std::uint32_t customer = 0x20000000U;
-    return (code & error_severity) == error_severity && (code & customer) == 0;
+    // A C++ exception that nothing caught, as Microsoft's runtime raises it, is a customer code.
+    constexpr std::uint32_t cpp_exception = 0xE06D7363U;
+    return code == cpp_exception ||
+           ((code & error_severity) == error_severity && (code & customer) == 0);
 }
 
 std::string signal_end_line(int signal, std::string_view name) {
@@ -38,10 +40,11 @@ bool is_ascii_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// How many bytes the insert at text[0] == '%' takes: "%1", "%1!s!", "%08lx", "%p", "%%".
+// How many bytes the insert at text[0] == '%' takes: FormatMessage's "%1" or "%1!s!", or a
+// printf conversion such as "%08lx" or "%p"; 1 when it is no insert.
 std::size_t insert_length(std::string_view text) {
     std::size_t at = 1;
-    if (at < text.size() && is_ascii_digit(text[at])) {
+    if (at < text.size() && text[at] >= '1' && text[at] <= '9') {
         while (at < text.size() && is_ascii_digit(text[at])) {
             ++at;
         }
@@ -51,10 +54,11 @@ std::size_t insert_length(std::string_view text) {
         }
         return at;
     }
-    while (at < text.size() && (text[at] == 'l' || text[at] == 'h')) {
+    constexpr std::string_view flags_and_width = "-+0123456789.lhI";
+    while (at < text.size() && flags_and_width.find(text[at]) != std::string_view::npos) {
         ++at;
     }
-    return at < text.size() && is_ascii_alpha(text[at]) ? at + 1 : at;
+    return at < text.size() && is_ascii_alpha(text[at]) ? at + 1 : 1;
 }
 
 // The description as one line without inserts or a trailing space.

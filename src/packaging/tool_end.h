@@ -13,7 +13,9 @@ namespace exe_packer {
 // Whether a Windows exit code is a status the system ended the process with rather than one
 // the program chose: an NTSTATUS of error severity (both top bits set), as an unhandled
 // exception leaves it (0xC0000005, 0xC00000FD, 0xC0000409 ...), and not a customer code (bit
-// 29 clear), so that exit(-1) (0xFFFFFFFF) and other small negative statuses stay exits.
+// 29 clear), so that exit(-1) (0xFFFFFFFF) and other small negative statuses stay exits; and
+// the status of a C++ exception that nothing caught (0xE06D7363). Warnings (0x80000003, a
+// breakpoint) and plain statuses (1, 3 from abort()) are exits.
 [[nodiscard]] bool is_abnormal_exit_code(std::uint32_t code) noexcept;
 
 // 打包工具被信号 <signal>（<name>）终止。, or without the name when it is empty.
