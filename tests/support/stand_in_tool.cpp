@@ -20,7 +20,8 @@
 //                           only waits STAND_IN_SLEEP_MS), as a real tool starts helpers;
 //                           "leaves": the same, but the helper leaves at once what holds the
 //                           tool's processes together (POSIX: setsid, a session and process
-//                           group of its own; Windows: CREATE_BREAKAWAY_FROM_JOB)
+//                           group of its own; Windows: CREATE_BREAKAWAY_FROM_JOB, and the
+//                           helper's pid is 0 when the job refuses that)
 //   STAND_IN_PID_FILE       file that receives "<own pid> <grandchild pid or 0>\n", written
 //                           whole (renamed into place) once both are running, before the wait
 //   STAND_IN_WARNINGS       file whose bytes the stand-in writes as its warnings file, each
@@ -159,6 +160,10 @@ process_id start_grandchild(bool leaves) {
     const DWORD flags = CREATE_NO_WINDOW | (leaves ? CREATE_BREAKAWAY_FROM_JOB : 0);
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, flags,
                         nullptr, nullptr, &startup, &started)) {
+        // A job that allows no breakaway refuses such a process: no helper then.
+        if (leaves && GetLastError() == ERROR_ACCESS_DENIED) {
+            return 0;
+        }
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
     }
     CloseHandle(started.hThread);
