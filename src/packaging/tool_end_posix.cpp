@@ -7,9 +7,8 @@ namespace exe_packer {
 
 std::string abnormal_end_line(int exit_status) {
     const char* abbreviation = ::sigabbrev_np(exit_status);
-    return signal_end_line(exit_status, abbreviation == nullptr
-                                            ? std::string()
-                                            : std::string("SIG") + abbreviation);
+    return signal_end_line(
+        exit_status, abbreviation == nullptr ? std::string() : std::string("SIG") + abbreviation);
 }
 
 } // namespace exe_packer

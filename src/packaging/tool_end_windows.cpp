@@ -21,11 +21,10 @@ std::string status_description(std::uint32_t status) {
         return {};
     }
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER |
-                                            FORMAT_MESSAGE_FROM_HMODULE |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        ntdll, status, 0, reinterpret_cast<wchar_t*>(&buffer), 0,
-                                        nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
+                           FORMAT_MESSAGE_IGNORE_INSERTS,
+                       ntdll, status, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     const std::unique_ptr<wchar_t, local_free> owner(buffer);
     if (length == 0 || buffer == nullptr) {
         return {};

@@ -22,15 +22,13 @@ TEST(abnormal_exit_code, is_an_error_status_of_the_system) {
         bool abnormal;
     };
     for (const auto& [code, abnormal] : {
-             code_case{0xC0000005U, true},  // access violation
-             code_case{0xC00000FDU, true},  // stack overflow
-             code_case{0xC0000409U, true},  // stack buffer overrun (fail fast)
-             code_case{0xC000013AU, true},  // ended by Ctrl+C
-             code_case{0xE06D7363U, true},  // a C++ exception that nothing caught
-             code_case{0U, false},
-             code_case{1U, false},
-             code_case{3U, false},          // abort()
-             code_case{0xFFFFFFFFU, false}, // exit(-1)
+             code_case{0xC0000005U, true}, // access violation
+             code_case{0xC00000FDU, true}, // stack overflow
+             code_case{0xC0000409U, true}, // stack buffer overrun (fail fast)
+             code_case{0xC000013AU, true}, // ended by Ctrl+C
+             code_case{0xE06D7363U, true}, // a C++ exception that nothing caught
+             code_case{0U, false}, code_case{1U, false}, code_case{3U, false}, // abort()
+             code_case{0xFFFFFFFFU, false},                                    // exit(-1)
              code_case{0xE0000001U, false}, // a customer's code of error severity
              code_case{0x80000003U, false}, // a breakpoint: warning severity
              code_case{0x40010005U, false}, // informational

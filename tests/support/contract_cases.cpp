@@ -343,8 +343,8 @@ const std::vector<field_case>& field_cases() {
 }
 
 bool is_windows_message(const tool_case& row, std::string_view text, bool words_expected) {
-    const std::string_view expected = row.windows_message ? *row.windows_message
-                                                          : std::string_view(row.expected.message);
+    const std::string_view expected =
+        row.windows_message ? *row.windows_message : std::string_view(row.expected.message);
     const std::size_t words_at = expected.find(status_words);
     const std::string_view before = expected.substr(0, words_at);
     const std::string_view after = words_at == std::string_view::npos
@@ -359,7 +359,8 @@ bool is_windows_message(const tool_case& row, std::string_view text, bool words_
         return text.empty() || may_go_on;
     }
     const std::size_t after_at = text.find(after);
-    if (after_at == std::string_view::npos || (!may_go_on && after_at + after.size() != text.size())) {
+    if (after_at == std::string_view::npos ||
+        (!may_go_on && after_at + after.size() != text.size())) {
         return false;
     }
     const std::string_view words = text.substr(0, after_at);

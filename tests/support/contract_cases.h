@@ -87,7 +87,7 @@ inline constexpr std::string_view status_words = "{status words}";
 struct tool_case {
     std::string_view name;
     tool_behaviour tool;
-    box expected; // as on POSIX, and on Windows too unless windows_message says otherwise
+    box expected;         // as on POSIX, and on Windows too unless windows_message says otherwise
     bool scrolls = false; // long enough that its text alone takes the scrolling box
     holds_on where = holds_on::every_system;
     on_windows windows = on_windows::same_box;

@@ -8,11 +8,11 @@ namespace exe_packer::testing {
 
 inline bool system_words_statuses() {
     wchar_t* words = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
-            FORMAT_MESSAGE_IGNORE_INSERTS,
-        GetModuleHandleW(L"ntdll.dll"), 0xC0000005UL, 0, reinterpret_cast<wchar_t*>(&words), 0,
-        nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
+                           FORMAT_MESSAGE_IGNORE_INSERTS,
+                       GetModuleHandleW(L"ntdll.dll"), 0xC0000005UL, 0,
+                       reinterpret_cast<wchar_t*>(&words), 0, nullptr);
     LocalFree(words);
     return length > 0;
 }

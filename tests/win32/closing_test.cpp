@@ -195,7 +195,8 @@ TEST_F(closing, the_window_during_a_run_ends_a_helper_that_asked_to_leave_the_jo
     bool refused = false;
     const auto running = start_run(program, &refused);
     ASSERT_TRUE(running.has_value());
-    std::printf("note: the job %s the helper's breakaway\n", refused ? "refused" : "did not refuse");
+    std::printf("note: the job %s the helper's breakaway\n",
+                refused ? "refused" : "did not refuse");
 
     PostMessageW(program.root(), WM_CLOSE, 0, 0);
 
