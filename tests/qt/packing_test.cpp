@@ -261,7 +261,8 @@ private Q_SLOTS:
         // One run, one box: the second press was neither run nor replayed afterwards.
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
-        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\n"));
+        // The test killed the tool, and the box says so.
+        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\n打包工具被信号 9（SIGKILL）终止。\n"));
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         QVERIFY(root_->isVisible());
         QVERIFY(cursor_busy);

@@ -92,10 +92,6 @@ void child_run::finished() {
 }
 
 void child_run::stop() const {
-    // What left the group first, while the tool still holds it in its tree.
-    if (child_.state() != QProcess::NotRunning) {
-        end_process_tree(static_cast<pid_t>(child_.processId()));
-    }
     group_.kill_all();
 }
 

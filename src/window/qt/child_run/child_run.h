@@ -1,8 +1,7 @@
 // One run of the packaging tool as a child process, followed from the program's event loop:
 // started at once, it tells when the tool has ended. The tool runs in a process group of its
 // own (process_group.h): stopping the run, destroying it, or the end of this program ends the
-// tool and everything it started; stopping or destroying it ends too what the tool started
-// that left the group while the tool ran (process_tree.h).
+// tool and everything it started, what left the group included (process_tree.h).
 #pragma once
 
 #include "child_run/process_group.h"
