@@ -1,6 +1,7 @@
 #include "outcome.h"
 
 #include "texts.h"
+#include "tool_end.h"
 #include "visible_text.h"
 
 #include <algorithm>
@@ -44,6 +45,26 @@ bool tool_ignored_icon(std::string_view standard_error) {
     return false;
 }
 
+// 打包失败！ over the tool's report; between them, for a tool that did not end by itself, the
+// line that says how it ended. The report is copied once, into the message.
+box failure_box(const run_result& result) {
+    std::string message;
+    const std::string how_it_ended =
+        result.exited_normally ? std::string() : abnormal_end_line(result.exit_status);
+    message.reserve(text::failure_message.size() + how_it_ended.size() + 2 +
+                    result.standard_error.size());
+    append_visible_text(message, text::failure_message);
+    message.push_back('\n');
+    if (!how_it_ended.empty()) {
+        append_visible_text(message, how_it_ended);
+        message.push_back('\n');
+    }
+    append_visible_text(message, result.standard_error);
+    box failure{box_kind::error, visible_text(text::error_title), std::move(message)};
+    failure.text = box_text::tool_report;
+    return failure;
+}
+
 } // namespace
 
 box judge_outcome(const run_result& result) {
@@ -52,10 +73,7 @@ box judge_outcome(const run_result& result) {
 
 box judge_outcome(const run_result& result, const missing_imports& missing) {
     if (!result.exited_normally || result.exit_status != 0) {
-        box failure = make_box(box_kind::error, text::error_title, text::failure_message,
-                               result.standard_error);
-        failure.text = box_text::tool_report;
-        return failure;
+        return failure_box(result);
     }
     box made = missing.modules.empty()
                    ? make_box(box_kind::information, text::success_title, text::success_message)

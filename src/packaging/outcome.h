@@ -34,7 +34,8 @@ box make_box(box_kind kind, std::string_view title, std::string_view heading,
 // Success only when the tool exited by itself with status 0; its standard error is then only
 // looked through for the tool's line that it ignored the icon, which adds a last line to the
 // box. A success offers to open the folder of the new program. A failure's message is the
-// tool's report under 打包失败！.
+// tool's report under 打包失败！, with a line between them that says how the tool ended when it
+// did not end by itself (tool_end.h).
 box judge_outcome(const run_result& result);
 
 // The modules the new program imports at its top level and the tool did not find.

@@ -19,6 +19,8 @@ struct packing_fields {
 struct run_result {
     // False when the tool did not exit by itself: killed by a signal, or crashed.
     bool exited_normally = true;
+    // The exit status; for a tool that did not exit by itself, the signal that ended it
+    // (POSIX) or the status the system ended it with (Windows, tool_end.h).
     int exit_status = 0;
     // What the tool wrote to its standard error, as UTF-8 (see decode_tool_output). Invalid
     // sequences and CR line ends that slip through are repaired by the core.

@@ -44,6 +44,18 @@ inline constexpr std::string_view error_title = "错误";
 inline constexpr std::string_view failure_message = "打包失败！";
 inline constexpr std::string_view unexpected_error_message = "发生错误：";
 
+// The line after failure_message when the tool did not end by itself. Linux: 打包工具被信号 9
+// （SIGKILL）终止。 (or 打包工具被信号 40 终止。 for a signal without a name); Windows:
+// 打包工具异常终止（0xC0000005：<the system's description>）。 (or without the description).
+inline constexpr std::string_view signal_end_before_number = "打包工具被信号 ";
+inline constexpr std::string_view signal_end_before_name = "（";
+inline constexpr std::string_view signal_end_after_name = "）";
+inline constexpr std::string_view signal_end_without_name = " ";
+inline constexpr std::string_view signal_end_after = "终止。";
+inline constexpr std::string_view status_end_before_status = "打包工具异常终止（";
+inline constexpr std::string_view status_end_before_description = "：";
+inline constexpr std::string_view status_end_after = "）。";
+
 // After unexpected_error_message when nothing on the system can open the new program's folder;
 // the folder follows, as a path the user can open another way.
 inline constexpr std::string_view no_file_manager = "没有找到能打开文件夹的文件管理器：";

@@ -4,6 +4,7 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "packaging/outcome.h"
+#include "packaging/tool_end.h"
 #include "shown_text_check.h"
 #include "utf8_check.h"
 
@@ -69,8 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
                                         std::string(text::ignored_icon_note));
     } else {
         check_error_box(shown, text::failure_message);
-        const std::string_view report =
+        std::string_view report =
             std::string_view(shown.message).substr(text::failure_message.size() + 1);
+        // A tool that did not end by itself: one line on how it ended comes first.
+        if (!result.exited_normally) {
+            const std::string how = exe_packer::abnormal_end_line(result.exit_status);
+            FUZZ_CHECK(report.starts_with(how + "\n"));
+            FUZZ_CHECK(how.find('\n') == std::string::npos);
+            report.remove_prefix(how.size() + 1);
+        }
         // Nothing of a report that was clean already is lost.
         if (is_clean_text(result.standard_error)) {
             FUZZ_CHECK(report == result.standard_error);

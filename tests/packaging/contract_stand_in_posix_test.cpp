@@ -139,7 +139,7 @@ run_result run_stand_in(const tool_case& row, const contract::stand_in_files& fi
             fail_with_errno("waitpid");
         }
     }
-    return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0,
+    return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status),
             decode_tool_output(std::move(report), core_testing::decoder_for(row.where))};
 }
 

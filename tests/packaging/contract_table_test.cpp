@@ -7,9 +7,15 @@
 #include "packaging/box_choice.h"
 #include "packaging/start_packing.h"
 #include "packaging/text_decoding.h"
+#include "packaging/tool_end.h"
 #include "scripted_host.h"
+#ifdef _WIN32
+#include "status_words.h"
+#endif
 
 #include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <ostream>
@@ -38,6 +44,23 @@ core_testing::scripted_host host_for(packing_fields fields, run_result result) {
 
 enum class platform { posix, windows };
 
+int signal_of(crash_kind crash) {
+    switch (crash) {
+    case crash_kind::access_violation:
+        return SIGSEGV;
+    case crash_kind::abort:
+        return SIGABRT;
+    case crash_kind::killed:
+    case crash_kind::none:
+        break;
+    }
+#ifdef SIGKILL
+    return SIGKILL;
+#else
+    return 9; // as POSIX numbers it; Windows has no such signal
+#endif
+}
+
 // How a front end on each platform hands the finished run over: a crash is a signal on POSIX,
 // and on Windows an exit status the system chose.
 run_result run_result_for(const tool_behaviour& tool, platform on, holds_on where) {
@@ -48,7 +71,7 @@ run_result run_result_for(const tool_behaviour& tool, platform on, holds_on wher
     }
     if (on == platform::posix) {
         result.exited_normally = false;
-        result.exit_status = 0;
+        result.exit_status = signal_of(tool.crash);
         return result;
     }
     switch (tool.crash) {
@@ -63,7 +86,34 @@ run_result run_result_for(const tool_behaviour& tool, platform on, holds_on wher
         result.exit_status = 1;
         break;
     }
+    result.exited_normally = !is_abnormal_exit_code(static_cast<std::uint32_t>(result.exit_status));
     return result;
+}
+
+#ifdef _WIN32
+constexpr platform native = platform::windows;
+#else
+constexpr platform native = platform::posix;
+#endif
+
+// The box of a row as the front end on a platform shows it: the line that says how a crashed
+// tool ended is worded by the platform the core is built for, so a crash is judged on that
+// platform only.
+void expect_rows_box(const tool_case& row, platform on, const box& shown) {
+    EXPECT_EQ(shown.kind, row.expected.kind);
+    EXPECT_EQ(shown.title, row.expected.title);
+    EXPECT_EQ(shown.buttons, row.expected.buttons);
+    EXPECT_EQ(shown.text, row.expected.text);
+    if (on == platform::posix) {
+        EXPECT_EQ(shown.message, row.expected.message);
+        return;
+    }
+#ifdef _WIN32
+    const bool words = testing::system_words_statuses();
+#else
+    const bool words = false;
+#endif
+    EXPECT_TRUE(contract::is_windows_message(row, shown.message, words)) << shown.message;
 }
 
 class field_row : public ::testing::TestWithParam<field_case> {};
@@ -96,13 +146,16 @@ class tool_row : public ::testing::TestWithParam<tool_case> {};
 TEST_P(tool_row, gives_its_box_on_every_platform) {
     const tool_case& row = GetParam();
     for (const platform on : {platform::posix, platform::windows}) {
+        if (on != native && row.tool.crash != crash_kind::none) {
+            continue;
+        }
         SCOPED_TRACE(on == platform::posix ? "POSIX" : "Windows");
         core_testing::scripted_host host =
             host_for(contract::tool_case_fields(), run_result_for(row.tool, on, row.where));
         core_testing::press_start_button(host);
         ASSERT_EQ(host.runs.size(), 1U);
         ASSERT_EQ(host.boxes.size(), 1U);
-        EXPECT_EQ(host.boxes[0], row.expected);
+        expect_rows_box(row, on, host.boxes[0]);
         EXPECT_TRUE(host.opened.empty());
     }
 }
@@ -141,6 +194,9 @@ class crash_row_on_windows : public ::testing::TestWithParam<tool_case> {};
 // row's message.
 TEST_P(crash_row_on_windows, keeps_the_rows_message_first) {
     const tool_case& row = GetParam();
+    if (native != platform::windows) {
+        GTEST_SKIP() << "the line on how the tool ended is worded by Windows";
+    }
     tool_behaviour told = row.tool;
     told.standard_error += "wine: Unhandled page fault on read access to 0000000000000000\n";
     core_testing::scripted_host host =
@@ -149,7 +205,7 @@ TEST_P(crash_row_on_windows, keeps_the_rows_message_first) {
     ASSERT_EQ(host.boxes.size(), 1U);
     EXPECT_EQ(host.boxes[0].kind, row.expected.kind);
     EXPECT_EQ(host.boxes[0].title, row.expected.title);
-    EXPECT_TRUE(host.boxes[0].message.starts_with(row.expected.message)) << host.boxes[0].message;
+    expect_rows_box(row, platform::windows, host.boxes[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(contract, crash_row_on_windows,

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -260,7 +261,8 @@ private Q_SLOTS:
         // One run, one box: the second press was neither run nor replayed afterwards.
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].kind, QStringLiteral("error"));
-        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\n"));
+        // The test killed the tool, and the box says so.
+        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\n打包工具被信号 9（SIGKILL）终止。\n"));
         expect_fields(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         QVERIFY(root_->isVisible());
         QVERIFY(cursor_busy);
@@ -273,14 +275,28 @@ private Q_SLOTS:
         QCOMPARE(widgets_.entries[1]->text(), QStringLiteral("i.ico"));
     }
 
+    void closing_the_window_during_a_run_ends_the_tool_and_the_program_data() {
+        QTest::addColumn<QByteArray>("helper");
+        QTest::newRow("helper in the tool's group") << QByteArray("1");
+        // In a session and group of its own: only the reaper between the program and the tool
+        // still finds it.
+        QTest::newRow("helper that left with setsid") << QByteArray("leaves");
+    }
+
     void closing_the_window_during_a_run_ends_the_tool_and_the_program() {
-        tool_->set("STAND_IN_GRANDCHILD", "1");
+        QFETCH(QByteArray, helper);
+        tool_->set("STAND_IN_GRANDCHILD", helper.constData());
         tool_->set("STAND_IN_SLEEP_MS", "120000");
         tool_->report_pids();
         fill(QStringLiteral("a.py"), QString(), QStringLiteral("out"));
         QSignalSpy last_window_closed(qApp, &QGuiApplication::lastWindowClosed);
 
         stand_in_pids pids;
+        // Whatever a failing row leaves behind is ended afterwards.
+        const auto leftovers = qScopeGuard([&pids] {
+            kill_leftover(pids.helper);
+            kill_leftover(pids.tool);
+        });
         bool close_accepted = false;
         bool tool_gone_at_close = false;
         const on_file_appearing running(tool_->pid_path(), [&] {

@@ -123,7 +123,9 @@ private Q_SLOTS:
         tool_.emplace();
         QVERIFY(tool_->valid());
         QVERIFY(tool_->place(tool_place::stand_in));
-        tool_->set("STAND_IN_GRANDCHILD", "1");
+        // The rows of a test differ only in the helper, which the program passes on at its start.
+        helper_leaves_ = QByteArray(QTest::currentDataTag()) == helper_that_leaves;
+        tool_->set("STAND_IN_GRANDCHILD", helper_leaves_ ? "leaves" : "1");
         tool_->set("STAND_IN_SLEEP_MS", "120000");
         tool_->report_pids();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -148,6 +150,7 @@ private Q_SLOTS:
         tool_.reset();
     }
 
+    void closing_the_window_during_a_run_ends_the_tool_and_the_program_data() { helper_rows(); }
     void closing_the_window_during_a_run_ends_the_tool_and_the_program() {
         const QString window = start_a_run();
         QVERIFY(!window.isEmpty());
@@ -162,6 +165,7 @@ private Q_SLOTS:
         QVERIFY(ended_within(group_, end_limit_ms));
     }
 
+    void killing_the_program_during_a_run_ends_the_tool_and_its_helpers_data() { helper_rows(); }
     void killing_the_program_during_a_run_ends_the_tool_and_its_helpers() {
         QVERIFY(!start_a_run().isEmpty());
         QVERIFY(::kill(static_cast<pid_t>(program_.processId()), SIGKILL) == 0);
@@ -174,6 +178,15 @@ private Q_SLOTS:
     }
 
 private:
+    // A helper in the tool's group, and one that left it with setsid: a session and group of
+    // its own.
+    static constexpr const char* helper_that_leaves = "helper that left with setsid";
+    static void helper_rows() {
+        QTest::addColumn<bool>("unused");
+        QTest::newRow("helper in the tool's group") << false;
+        QTest::newRow(helper_that_leaves) << true;
+    }
+
     // Fills the two required fields and presses the start button with the keyboard, then
     // waits until the stand-in and its helper run. Returns the window's id, empty on failure.
     QString start_a_run() {
@@ -208,10 +221,12 @@ private:
             qWarning("the stand-in did not start");
             return {};
         }
-        // The tool and its helper in a group of their own, not in the program's.
+        // The tool and its helper in a group of their own, not in the program's; the helper
+        // that left, in its own.
         group_ = group_of(pids_.tool);
         const pid_t program_group = group_of(static_cast<pid_t>(program_.processId()));
-        if (group_ == 0 || group_ == program_group || group_of(pids_.helper) != group_) {
+        const pid_t helper_group = helper_leaves_ ? pids_.helper : group_;
+        if (group_ == 0 || group_ == program_group || group_of(pids_.helper) != helper_group) {
             qWarning("the tool runs in group %d, its helper in %d, the program in %d",
                      static_cast<int>(group_), static_cast<int>(group_of(pids_.helper)),
                      static_cast<int>(program_group));
@@ -225,6 +240,7 @@ private:
     QProcess program_;
     stand_in_pids pids_;
     pid_t group_ = 0;
+    bool helper_leaves_ = false;
 };
 
 int main(int argc, char** argv) {

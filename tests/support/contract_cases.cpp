@@ -21,6 +21,18 @@ box failure(const std::string& report_shown) {
             box_text::tool_report};
 }
 
+// 打包失败！, how the tool ended, then its report.
+box failure_ended(std::string_view how, const std::string& report_shown) {
+    return {box_kind::error, "错误", "打包失败！\n" + std::string(how) + "\n" + report_shown,
+            box_buttons::ok, box_text::tool_report};
+}
+
+// The Windows message of a tool that an access violation ended.
+std::string access_violation_on_windows(const std::string& report_shown) {
+    return "打包失败！\n打包工具异常终止（0xC0000005" + std::string(status_words) + "）。\n" +
+           report_shown;
+}
+
 // The options that come before the paths, then the paths as given.
 std::vector<std::string> arguments(std::string output_dir, std::string py_file,
                                    std::optional<std::string> icon_file = std::nullopt) {
@@ -207,15 +219,21 @@ std::vector<tool_case> make_tool_cases() {
     cases.push_back({"negative exit status", exits_with(-1, "boom\n"), failure("boom\n")});
     cases.push_back({"failing exit with nothing on standard error", exits_with(1), failure("")});
     cases.push_back({"crash by access violation", crashes(crash_kind::access_violation, traceback),
-                     failure(traceback), false, holds_on::every_system,
-                     on_windows::box_then_system_words});
+                     failure_ended("打包工具被信号 11（SIGSEGV）终止。", traceback), false,
+                     holds_on::every_system, on_windows::box_then_system_words,
+                     access_violation_on_windows(traceback)});
     cases.push_back({"crash with nothing on standard error", crashes(crash_kind::access_violation),
-                     failure(""), false, holds_on::every_system,
-                     on_windows::box_then_system_words});
-    // Under Wine, abort() ends the tool with status 3 and adds nothing to its report.
-    cases.push_back({"crash by abort", crashes(crash_kind::abort, traceback), failure(traceback)});
-    cases.push_back(
-        {"killed outright", crashes(crash_kind::killed, traceback), failure(traceback)});
+                     failure_ended("打包工具被信号 11（SIGSEGV）终止。", ""), false,
+                     holds_on::every_system, on_windows::box_then_system_words,
+                     access_violation_on_windows("")});
+    // On Windows abort() ends the tool with status 3 and TerminateProcess with the status it is
+    // given (1): exits that the program chose, not the system, so nothing is said of them.
+    cases.push_back({"crash by abort", crashes(crash_kind::abort, traceback),
+                     failure_ended("打包工具被信号 6（SIGABRT）终止。", traceback), false,
+                     holds_on::every_system, on_windows::same_box, "打包失败！\n" + traceback});
+    cases.push_back({"killed outright", crashes(crash_kind::killed, traceback),
+                     failure_ended("打包工具被信号 9（SIGKILL）终止。", traceback), false,
+                     holds_on::every_system, on_windows::same_box, "打包失败！\n" + traceback});
     cases.push_back({"NUL bytes in a UTF-8 report",
                      exits_with(1, "before\0after the NUL\r\n最后一行\r\n"s),
                      failure("before\xEF\xBF\xBD"
@@ -322,6 +340,36 @@ const std::vector<field_case>& field_cases() {
         return rows;
     }();
     return cases;
+}
+
+bool is_windows_message(const tool_case& row, std::string_view text, bool words_expected) {
+    const std::string_view expected =
+        row.windows_message ? *row.windows_message : std::string_view(row.expected.message);
+    const std::size_t words_at = expected.find(status_words);
+    const std::string_view before = expected.substr(0, words_at);
+    const std::string_view after = words_at == std::string_view::npos
+                                       ? std::string_view()
+                                       : expected.substr(words_at + status_words.size());
+    const bool may_go_on = row.windows == on_windows::box_then_system_words;
+    if (!text.starts_with(before)) {
+        return false;
+    }
+    text.remove_prefix(before.size());
+    if (words_at == std::string_view::npos) {
+        return text.empty() || may_go_on;
+    }
+    const std::size_t after_at = text.find(after);
+    if (after_at == std::string_view::npos ||
+        (!may_go_on && after_at + after.size() != text.size())) {
+        return false;
+    }
+    const std::string_view words = text.substr(0, after_at);
+    constexpr std::string_view colon = "：";
+    if (!words_expected) {
+        return words.empty();
+    }
+    return words.starts_with(colon) && words.size() > colon.size() &&
+           words.find('\n') == std::string_view::npos;
 }
 
 const std::vector<tool_case>& tool_cases() {

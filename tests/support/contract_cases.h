@@ -79,16 +79,28 @@ enum class on_windows {
     box_then_system_words,
 };
 
+// In a row's Windows message, the place of the system's description of the status the tool
+// ended with: "：" and the description, on one line, or nothing where the system has none
+// (Wine's ntdll has no message table).
+inline constexpr std::string_view status_words = "{status words}";
+
 struct tool_case {
     std::string_view name;
     tool_behaviour tool;
-    box expected;
+    box expected;         // as on POSIX, and on Windows too unless windows_message says otherwise
     bool scrolls = false; // long enough that its text alone takes the scrolling box
     holds_on where = holds_on::every_system;
     on_windows windows = on_windows::same_box;
+    // The message on Windows where a crash is told otherwise there, with status_words in it.
+    std::optional<std::string> windows_message{};
 };
 
 const std::vector<tool_case>& tool_cases();
+
+// Whether text is the message a Windows front end shows for row: status_words matching as it
+// says (nothing at all when words_expected is false), and, for box_then_system_words, anything
+// after the rest.
+bool is_windows_message(const tool_case& row, std::string_view text, bool words_expected);
 
 void PrintTo(const tool_case& row, std::ostream* os);
 

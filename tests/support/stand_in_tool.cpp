@@ -17,7 +17,11 @@
 //                           killed outright (SIGKILL; on Windows, terminated with status 1)
 //   STAND_IN_EXIT           the exit status (default 0)
 //   STAND_IN_GRANDCHILD     "1": first start one more process of its own (a copy of itself that
-//                           only waits STAND_IN_SLEEP_MS), as a real tool starts helpers
+//                           only waits STAND_IN_SLEEP_MS), as a real tool starts helpers;
+//                           "leaves": the same, but the helper leaves at once what holds the
+//                           tool's processes together (POSIX: setsid, a session and process
+//                           group of its own; Windows: CREATE_BREAKAWAY_FROM_JOB, and the
+//                           helper's pid is 0 when the job refuses that)
 //   STAND_IN_PID_FILE       file that receives "<own pid> <grandchild pid or 0>\n", written
 //                           whole (renamed into place) once both are running, before the wait
 //   STAND_IN_WARNINGS       file whose bytes the stand-in writes as its warnings file, each
@@ -141,7 +145,7 @@ process_id own_id() {
 }
 
 // A copy of this program that inherits nothing and does nothing but wait.
-process_id start_grandchild() {
+process_id start_grandchild(bool leaves) {
     SetEnvironmentVariableW(L"STAND_IN_GRANDCHILD", nullptr);
     SetEnvironmentVariableW(L"STAND_IN_PID_FILE", nullptr);
     SetEnvironmentVariableW(L"STAND_IN_RECORD", nullptr);
@@ -153,8 +157,13 @@ process_id start_grandchild() {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started)) {
+    const DWORD flags = CREATE_NO_WINDOW | (leaves ? CREATE_BREAKAWAY_FROM_JOB : 0);
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, flags,
+                        nullptr, nullptr, &startup, &started)) {
+        // A job that allows no breakaway refuses such a process: no helper then.
+        if (leaves && GetLastError() == ERROR_ACCESS_DENIED) {
+            return 0;
+        }
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
     }
     CloseHandle(started.hThread);
@@ -168,12 +177,15 @@ process_id own_id() {
     return static_cast<long>(::getpid());
 }
 
-process_id start_grandchild() {
+process_id start_grandchild(bool leaves) {
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::system_error(errno, std::generic_category());
     }
     if (child == 0) {
+        if (leaves && ::setsid() < 0) {
+            ::_exit(1);
+        }
         // Nothing of its parent's pipes: only the wait.
         ::close(STDOUT_FILENO);
         ::close(STDERR_FILENO);
@@ -340,8 +352,9 @@ bool keep_analysis(const std::vector<std::string>& arguments) {
 
 int run(const std::vector<std::string>& arguments) {
     process_id grandchild = 0;
-    if (env_text("STAND_IN_GRANDCHILD") == "1") {
-        grandchild = start_grandchild();
+    if (const std::string helper = env_text("STAND_IN_GRANDCHILD");
+        helper == "1" || helper == "leaves") {
+        grandchild = start_grandchild(helper == "leaves");
     }
     write_pid_file(grandchild);
     record(arguments);

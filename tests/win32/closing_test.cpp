@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -102,8 +103,10 @@ protected:
     }
 
     // Fills the program's fields, presses its start button and waits until the stand-in and its
-    // helper both run.
-    std::optional<tool_processes> start_run(const program_process& program) {
+    // helper both run; helper_refused, when given, is set where the helper could not start
+    // (its pid 0), and the run goes on without it.
+    std::optional<tool_processes> start_run(const program_process& program,
+                                            bool* helper_refused = nullptr) {
         SendMessageW(program.control(path_field_id(0)), WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(L"app.py"));
         SendMessageW(program.control(path_field_id(1)), WM_SETTEXT, 0,
@@ -126,9 +129,13 @@ protected:
             return std::nullopt;
         }
         constexpr DWORD access = SYNCHRONIZE | PROCESS_TERMINATE;
-        tool_processes running(unique_handle(OpenProcess(access, FALSE, tool_id)),
-                               unique_handle(OpenProcess(access, FALSE, helper_id)));
-        if (!running.tool || !running.helper) {
+        if (helper_refused != nullptr) {
+            *helper_refused = helper_id == 0;
+        }
+        tool_processes running(
+            unique_handle(OpenProcess(access, FALSE, tool_id)),
+            unique_handle(helper_id == 0 ? nullptr : OpenProcess(access, FALSE, helper_id)));
+        if (!running.tool || (!running.helper && !(helper_refused != nullptr && helper_id == 0))) {
             ADD_FAILURE() << "cannot open the stand-in's processes " << tool_id << " and "
                           << helper_id;
             return std::nullopt;
@@ -176,6 +183,27 @@ TEST_F(closing, the_window_during_a_run_ends_the_tool_and_the_program_without_a_
         EXPECT_EQ(program.wait_for_exit(), std::optional<DWORD>(0)) << "the program did not end";
         EXPECT_TRUE(ends_in_time(running->tool)) << "the tool still runs";
         EXPECT_TRUE(ends_in_time(running->helper)) << "what the tool started still runs";
+    }
+}
+
+// The job allows no breakaway: a helper that the tool starts with CREATE_BREAKAWAY_FROM_JOB is
+// refused (as Windows does), or, where the system starts it anyway, it is still in the job and
+// ends with the rest.
+TEST_F(closing, the_window_during_a_run_ends_a_helper_that_asked_to_leave_the_job) {
+    stand_in::set(L"STAND_IN_GRANDCHILD", L"leaves");
+    const program_process program;
+    bool refused = false;
+    const auto running = start_run(program, &refused);
+    ASSERT_TRUE(running.has_value());
+    std::printf("note: the job %s the helper's breakaway\n",
+                refused ? "refused" : "did not refuse");
+
+    PostMessageW(program.root(), WM_CLOSE, 0, 0);
+
+    EXPECT_EQ(program.wait_for_exit(), std::optional<DWORD>(0)) << "the program did not end";
+    EXPECT_TRUE(ends_in_time(running->tool)) << "the tool still runs";
+    if (!refused) {
+        EXPECT_TRUE(ends_in_time(running->helper)) << "the helper left the job and still runs";
     }
 }
 

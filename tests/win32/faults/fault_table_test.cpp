@@ -7,6 +7,7 @@
 #include "contract_cases.h"
 #include "fault_fixture.h"
 #include "platform/text_conversion.h"
+#include "status_words.h"
 
 #include <cstdio>
 #include <optional>
@@ -176,6 +177,7 @@ HICON icon_of(box_kind kind) {
 // first on the search path: each row ends in its box, whole, in the box its length calls for.
 TEST_F(fault_table, each_contract_tool_case_ends_in_its_box) {
     const std::wstring wine_failed_start = as_lf(failed_start_text(ERROR_INTERNAL_ERROR));
+    const bool words_statuses = exe_packer::testing::system_words_statuses();
     const field_texts fields{w(contract::tool_case_fields().py_file),
                              w(contract::tool_case_fields().icon_file),
                              w(contract::tool_case_fields().output_dir)};
@@ -222,14 +224,10 @@ TEST_F(fault_table, each_contract_tool_case_ends_in_its_box) {
         EXPECT_EQ(boxes[0].title, w(row.expected.title));
         EXPECT_EQ(boxes[0].icon, icon_of(row.expected.kind));
         const std::wstring text = as_lf(boxes[0].text);
-        const std::wstring expected = w(row.expected.message);
-        if (row.windows == contract::on_windows::box_then_system_words) {
-            EXPECT_TRUE(text.starts_with(expected)) << to_utf8(text);
-        } else {
-            EXPECT_EQ(text, expected) << to_utf8(text);
-        }
+        EXPECT_TRUE(contract::is_windows_message(row, to_utf8(text), words_statuses))
+            << to_utf8(text);
         const std::wstring rule = L"---------------------------\n";
-        const std::wstring copied_start = rule + w(row.expected.title) + L'\n' + rule + expected;
+        const std::wstring copied_start = rule + w(row.expected.title) + L'\n' + rule + text;
         EXPECT_TRUE(as_lf(copied).starts_with(copied_start)) << to_utf8(copied);
         // A tool's report, however short, is in the program's own box.
         EXPECT_EQ(boxes[0].scrolling, row.scrolls || row.expected.text == box_text::tool_report);

@@ -1,6 +1,7 @@
 #include "child_run/child_run.h"
 
 #include "child_run/child_start.h"
+#include "child_run/process_tree.h"
 #include "packaging/system_error.h"
 #include "packaging/tool_lookup.h"
 #include "platform/locale_decoding.h"
@@ -38,12 +39,17 @@ child_run::child_run(const std::vector<std::string>& cmd,
     }
 
     // QProcess forks and sets up the pipes; the modifier, called in the child during start()
-    // below, joins the process group and runs the same program with the same arguments itself,
-    // so that a failed exec comes back as its errno (child_start.h).
+    // below, joins the process group, makes the child the subreaper of what it will start
+    // (process_tree.h) and runs the same program with the same arguments itself, so that a
+    // failed exec comes back as its errno (child_start.h). QProcess's child shares this
+    // program's memory until that exec, so it starts no process of its own.
     child_start start(program, cmd);
     child_.setInputChannelMode(QProcess::ForwardedInputChannel);
     child_.setChildProcessModifier([this, &start] {
         if (const int error = group_.join_from_child(); error != 0) {
+            start.fail_in_child(error);
+        }
+        if (const int error = adopt_descendants(); error != 0) {
             start.fail_in_child(error);
         }
         start.exec_in_child();
@@ -79,6 +85,8 @@ child_run::~child_run() {
 void child_run::finished() {
     drop_standard_output();
     keep_standard_error();
+    // For a tool that a signal ended, QProcess keeps the signal's number as the exit code: the
+    // si_status of the wait (CLD_KILLED, CLD_DUMPED).
     ended_({child_.exitStatus() == QProcess::NormalExit, child_.exitCode(),
             standard_error_to_utf8(std::move(standard_error_), locale_codeset())});
 }

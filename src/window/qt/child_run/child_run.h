@@ -1,7 +1,7 @@
 // One run of the packaging tool as a child process, followed from the program's event loop:
 // started at once, it tells when the tool has ended. The tool runs in a process group of its
 // own (process_group.h): stopping the run, destroying it, or the end of this program ends the
-// tool and everything it started.
+// tool and everything it started, what left the group included (process_tree.h).
 #pragma once
 
 #include "child_run/process_group.h"

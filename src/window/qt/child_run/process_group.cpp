@@ -1,5 +1,7 @@
 #include "child_run/process_group.h"
 
+#include "child_run/process_tree.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -57,6 +59,7 @@ void close_all_but(int kept, int highest) noexcept {
             break;
         }
     }
+    end_process_tree(::getpgrp(), ::getpid());
     ::kill(0, SIGKILL);
     ::_exit(0);
 }
@@ -99,7 +102,10 @@ process_group::~process_group() {
 }
 
 int process_group::join_from_child() const noexcept {
-    if (::setpgid(0, guardian_) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+    // Stopped, not killed, when this program dies: killed at once, the tool would hand what
+    // left its group to init before the guardian had found it; stopped, it keeps its tree
+    // together until the guardian, which this program's end wakes, ends all of it.
+    if (::setpgid(0, guardian_) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGSTOP) != 0) {
         return errno;
     }
     // This program died before the request above was made: nobody would send the signal.
@@ -111,6 +117,7 @@ int process_group::join_from_child() const noexcept {
 
 void process_group::kill_all() const noexcept {
     if (guardian_ > 0) {
+        end_process_tree(guardian_, 0);
         ::kill(-guardian_, SIGKILL);
     }
 }

@@ -5,7 +5,8 @@
 // The group is led by a guardian, a tiny copy of this process that does nothing but read the
 // read end of a pipe whose write end only this program holds. When that end closes (the run
 // is over, or this program died and the system closed its descriptors) the guardian reads end
-// of file and kills its whole group, itself included. It holds no other descriptor, so the
+// of file and kills its whole group, itself included, and what the group's processes started
+// that left it (process_tree.h). It holds no other descriptor, so the
 // tool's pipes still reach their end when the tool and its helpers are gone. No thread is
 // involved: the guardian is a process, and this program only forks and later reaps it.
 #pragma once
@@ -28,12 +29,14 @@ public:
     process_group& operator=(process_group&&) = delete;
 
     // For the tool's child process, between fork and exec, and so only async-signal-safe
-    // calls: joins the group and asks the system to kill the child when this program ends.
+    // calls: joins the group and asks the system to stop the child when this program ends, for
+    // the guardian to end it.
     // Returns 0, or the errno of the failure. A child whose parent, this program, has died
     // meanwhile ends at once.
     [[nodiscard]] int join_from_child() const noexcept;
 
-    // Sends SIGKILL to every process of the group: the tool, what it started, the guardian.
+    // Sends SIGKILL to every process of the group: the tool, what it started (what left the
+    // group too), the guardian.
     void kill_all() const noexcept;
 
 private:

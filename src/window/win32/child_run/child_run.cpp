@@ -1,6 +1,7 @@
 #include "child_run/child_run.h"
 
 #include "packaging/text_decoding.h"
+#include "packaging/tool_end.h"
 #include "platform/code_page_decoding.h"
 #include "platform/system_failure.h"
 
@@ -73,8 +74,9 @@ void child_run::finish() {
     // Taken out first: the run may go while ended runs.
     const std::function<void(run_result)> ended = std::move(ended_);
     ended_ = nullptr;
-    // A Windows exit code cannot tell a crash from an exit; a crash's code is never 0.
-    ended({true, static_cast<int>(exit_code),
+    // An exit code alone tells a crash from an exit: the system ends a process that an
+    // exception killed with the exception's status (tool_end.h).
+    ended({!is_abnormal_exit_code(exit_code), static_cast<int>(exit_code),
            decode_tool_output(standard_error_.take_received(), decode_ansi_code_page)});
 }
 

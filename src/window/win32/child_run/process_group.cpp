@@ -9,6 +9,8 @@ process_group::process_group() : job_(CreateJobObjectW(nullptr, nullptr)) {
         throw system_failure(GetLastError());
     }
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    // Neither JOB_OBJECT_LIMIT_BREAKAWAY_OK nor JOB_OBJECT_LIMIT_SILENT_BREAKAWAY_OK: a process
+    // that asks to leave the job (CREATE_BREAKAWAY_FROM_JOB) is refused, so nothing leaves it.
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (!SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits,
                                  sizeof(limits))) {
