@@ -23,6 +23,14 @@ bool wait_long(const std::function<bool()>& condition, std::string_view what,
     return wait_on(condition, what, limit, std::chrono::milliseconds(20));
 }
 
+namespace {
+
+// Often enough to see each step of the tool on the status line: the last can last a few tens
+// of milliseconds before the tool ends and the line is cleared for the box.
+constexpr std::chrono::milliseconds status_look_interval{2};
+
+} // namespace
+
 void start(const program_process& program, const field_texts& fields) {
     const std::array<const std::wstring*, 3> texts{&fields.py_file, &fields.icon_file,
                                                    &fields.output_dir};
@@ -43,7 +51,7 @@ packing_run pack_once(const program_process& program, const field_texts& fields)
     packing_run run;
     start(program, fields);
     HWND box = nullptr;
-    wait_long(
+    wait_on(
         [&] {
             if (std::wstring status = status_of(program);
                 !status.empty() &&
@@ -53,7 +61,7 @@ packing_run pack_once(const program_process& program, const field_texts& fields)
             box = modal_over(program.root());
             return box != nullptr;
         },
-        "the box that ends the build");
+        "the box that ends the build", build_wait, status_look_interval);
     if (box == nullptr) {
         return run;
     }

@@ -9,6 +9,7 @@
 #include "ui_driver.h"
 #include "window/main_window.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -79,8 +80,14 @@ TEST_F(real_tool, packs_a_window_program_with_its_icon_that_runs) {
     const packing_run run = pack(program, {py_file.wstring(), icon.wstring(), output.wstring()});
     EXPECT_EQ(run.box.title, L"成功");
     EXPECT_EQ(run.box.text, L"打包成功！");
-    // The status line showed the tool's own lines while it worked.
+    // The status line showed the tool's own lines while it worked, and its last step before
+    // the box came.
     EXPECT_TRUE(showed_a_tool_line(run.status_lines)) << describe(run.status_lines);
+    EXPECT_TRUE(std::any_of(run.status_lines.begin(), run.status_lines.end(),
+                            [](const std::wstring& line) {
+                                return line.find(L"第 4/4 步 生成程序") != std::wstring::npos;
+                            }))
+        << describe(run.status_lines);
 
     const auto made = output / L"窗口 程序.exe";
     ASSERT_TRUE(std::filesystem::is_regular_file(made)) << listing(output);
