@@ -6,6 +6,7 @@
 #include "stand_in.h"
 #include "window_finder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -38,7 +39,18 @@ struct line_sample {
     QString shown;
     int bar_value = 0;
     bool bar_visible = false;
+    QString bar_heard; // the bar's name and value as a screen reader gets them
 };
+
+// "已完成 N%, <value>" as a screen reader reads the bar, or "unread".
+QString heard(QWidget& bar) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&bar);
+    if (accessible == nullptr || accessible->valueInterface() == nullptr) {
+        return QStringLiteral("unread");
+    }
+    return accessible->text(QAccessible::Name) + QStringLiteral(", ") +
+           accessible->valueInterface()->currentValue().toString();
+}
 
 // One change of the bar's value, and whether the bar was shown when it changed.
 struct bar_change {
@@ -121,7 +133,7 @@ private Q_SLOTS:
         int released = 0;
         bool release_failed = false;
         const paint_watch watch(*line, [&](const QString& shown) {
-            samples.push_back({shown, bar->value(), bar->isVisible()});
+            samples.push_back({shown, bar->value(), bar->isVisible(), heard(*bar)});
             const QString step = step_in(shown);
             const bool due = released == 0
                                  ? shown.startsWith(clock_prefix)
@@ -174,6 +186,10 @@ private:
                 continue;
             }
             QVERIFY2(sample.bar_visible, qPrintable(sample.shown));
+            // The part done in whole percent, and the value itself.
+            QCOMPARE(sample.bar_heard, QStringLiteral("已完成 %1%, %2")
+                                           .arg(sample.bar_value * 100 / maximum)
+                                           .arg(sample.bar_value));
             const QString step = step_in(sample.shown);
             if (!step.isEmpty() && (steps.isEmpty() || steps.last() != step)) {
                 steps.append(step);
