@@ -86,6 +86,36 @@ private:
     QString last_;
 };
 
+// Lets the stand-in write each step's line (hold<n>.go) once the status line shows the run, then
+// each step before it; after the last step, its end.
+class step_release {
+public:
+    explicit step_release(QString hold) : hold_(std::move(hold)) {}
+
+    void after(const QString& shown) {
+        const QString step = step_in(shown);
+        const bool due = released_ == 0
+                             ? shown.startsWith(clock_prefix)
+                             : released_ <= all_steps.size() && step == all_steps[released_ - 1];
+        // A step shown otherwise fails the test: the rest goes through at once.
+        const bool astray = !step.isEmpty() && !all_steps.contains(step);
+        while ((due || astray) && released_ <= all_steps.size()) {
+            QFile go(hold_ + QString::number(released_) + QStringLiteral(".go"));
+            failed_ = failed_ || !go.open(QIODevice::WriteOnly);
+            ++released_;
+            if (!astray) {
+                break;
+            }
+        }
+    }
+    [[nodiscard]] bool failed() const { return failed_; }
+
+private:
+    QString hold_;
+    qsizetype released_ = 0;
+    bool failed_ = false;
+};
+
 } // namespace
 
 class replayed_build_test : public QObject {
@@ -130,19 +160,10 @@ private Q_SLOTS:
         // Each step is let through once the one before it has been painted: the first once
         // the run shows.
         std::vector<line_sample> samples;
-        int released = 0;
-        bool release_failed = false;
+        step_release release(hold);
         const paint_watch watch(*line, [&](const QString& shown) {
             samples.push_back({shown, bar->value(), bar->isVisible(), heard(*bar)});
-            const QString step = step_in(shown);
-            const bool due = released == 0
-                                 ? shown.startsWith(clock_prefix)
-                                 : released <= all_steps.size() && step == all_steps[released - 1];
-            if (due) {
-                QFile go(hold + QString::number(released) + QStringLiteral(".go"));
-                release_failed = release_failed || !go.open(QIODevice::WriteOnly);
-                ++released;
-            }
+            release.after(shown);
         });
 
         bool bar_under_box = true;
@@ -151,7 +172,7 @@ private Q_SLOTS:
             bar_under_box = bar->isVisible();
             line_under_box = line->text();
         });
-        QVERIFY(!release_failed);
+        QVERIFY(!release.failed());
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].text, QStringLiteral("打包成功！"));
         QCOMPARE(line_under_box, QString());

@@ -122,12 +122,19 @@ std::vector<taskbar_call> release_each_step(const text_record& record,
     std::vector<taskbar_call> before_first_step = taskbar.calls();
     release(0);
     for (std::size_t step = 1; step <= all_steps.size(); ++step) {
-        wait_on(
+        const bool shown = wait_on(
             [&] {
                 const auto texts = record.texts();
                 return !texts.empty() && step_in(texts.back()) == all_steps[step - 1];
             },
             "the status line to show " + to_utf8(all_steps[step - 1]));
+        if (!shown) {
+            // The test has failed: the rest goes through at once, and the run ends.
+            for (std::size_t rest = step; rest <= all_steps.size(); ++rest) {
+                release(rest);
+            }
+            break;
+        }
         release(step);
     }
     return before_first_step;
