@@ -78,6 +78,20 @@ private:
     int fd_;
 };
 
+// Whether the status line's text shows the awaited line: whole at its end, or, where the row
+// beside the progress bar cuts it short with "…", a start of it that holds its number whole.
+bool shows(const QString& text, const QString& awaited) {
+    if (text.endsWith(awaited)) {
+        return true;
+    }
+    const qsizetype start = text.indexOf(QStringLiteral("4100 INFO: "));
+    if (start < 0 || !text.endsWith(QChar(0x2026))) {
+        return false;
+    }
+    const QString kept = text.mid(start).chopped(1);
+    return awaited.startsWith(kept) && kept.size() > awaited.indexOf(QStringLiteral(" of "));
+}
+
 } // namespace
 
 int status_latency(int argc, char** argv, int lines) {
@@ -140,7 +154,7 @@ int status_latency(int argc, char** argv, int lines) {
         }
         if (written == 0 && !text.isEmpty()) {
             next.start(pause_ms(0));
-        } else if (written > 0 && text.endsWith(awaited) && written_ns > 0) {
+        } else if (written > 0 && shows(text, awaited) && written_ns > 0) {
             latency_ms.push_back(static_cast<double>(painted_ns - written_ns) / 1e6);
             written_ns = 0;
             next.start(pause_ms(written));

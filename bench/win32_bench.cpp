@@ -14,6 +14,7 @@
 #include "platform/com_apartment.h"
 #include "report.h"
 #include "window/main_window.h"
+#include "window/message_loop.h"
 
 #include <algorithm>
 #include <array>
@@ -256,10 +257,11 @@ HWND box_over(HWND root) {
     return wanted.found;
 }
 
-// Runs the action (a press of start with BM_CLICK runs the whole packing action inside), while
-// a helper thread watches for the box over root, notes when it became visible and closes it.
-// Returns the nanoseconds from the start of the action to the box. on_box, when given, runs on
-// the helper thread once the box has been painted, before it is closed.
+// Runs the action (a press of start with BM_CLICK starts the tool and returns; the window's own
+// loop then waits for the run and shows its box), while a helper thread watches for the box over
+// root, notes when it became visible and closes it. Returns the nanoseconds from the start of the
+// action to the box. on_box, when given, runs on the helper thread once the box has been painted,
+// before it is closed.
 std::int64_t time_to_box(HWND root, const std::function<void()>& action,
                          const std::function<void(HWND box)>& on_box = {}) {
     std::atomic<bool> done{false};
@@ -280,6 +282,7 @@ std::int64_t time_to_box(HWND root, const std::function<void()>& action,
     });
     const std::int64_t pressed = now_ns();
     action();
+    win32::run_message_loop_while_busy(root);
     done = true;
     watcher.join();
     pump();

@@ -5,9 +5,12 @@
 #include "paint_watch.h"
 #include "window_finder.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <stdexcept>
 
 namespace exe_packer::bench {
@@ -41,6 +44,7 @@ void window_session::set_fields(const QString& py_file, const QString& icon_file
 
 std::int64_t window_session::press(const std::function<void(QWidget& box)>& on_box) {
     std::int64_t painted = -1;
+    QEventLoop until_box;
     first_paint_watch watch(
         [](const QWidget& window) { return window.objectName() == QLatin1String("message_box"); },
         [&](QWidget& box, std::int64_t painted_ns) {
@@ -49,9 +53,20 @@ std::int64_t window_session::press(const std::function<void(QWidget& box)>& on_b
                 on_box(box);
             }
             qt::testing::dismiss_box(box);
+            until_box.quit();
         });
+    // A run that never shows its box: the benchmark reports it rather than waiting for ever.
+    QTimer give_up;
+    give_up.setSingleShot(true);
+    QObject::connect(&give_up, &QTimer::timeout, &until_box, &QEventLoop::quit);
     const std::int64_t pressed = now_ns();
     QTest::mouseClick(start_, Qt::LeftButton);
+    // The press returns once the tool has started; the run and its box follow in the event
+    // loop.
+    if (painted < 0) {
+        give_up.start(std::chrono::minutes(10));
+        until_box.exec();
+    }
     if (painted < 0) {
         throw std::runtime_error("the run ended without a painted box");
     }

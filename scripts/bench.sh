@@ -69,7 +69,8 @@ on_display() { # command...
 bench_qt() {
     cmake --preset linux -B build/bench -DEXE_PACKER_BUILD_BENCH=ON \
         -DEXE_PACKER_BUILD_END_TO_END=OFF >"$log_dir/configure-qt.log" 2>&1
-    cmake --build build/bench --target bench_qt stand_in_tool >"$log_dir/build-qt.log" 2>&1
+    cmake --build build/bench --target bench_qt bench_tracker stand_in_tool \
+        >"$log_dir/build-qt.log" 2>&1
     local bench=$root_dir/build/bench/bench/bench_qt
     export QT_QPA_PLATFORM=xcb
     rows_of qt-startup on_display "$bench" startup "$startup_runs"
@@ -86,6 +87,7 @@ bench_qt() {
         fi
     fi
     rows_of qt-drain on_display "$bench" drain "$drain_runs"
+    rows_of tracker "$root_dir/build/bench/bench/bench_tracker" "$((drain_runs * 3))"
     rows_of qt-long-box on_display "$bench" long-box "$box_runs"
     rows_of qt-status on_display "$bench" status "$status_lines"
     unset QT_QPA_PLATFORM

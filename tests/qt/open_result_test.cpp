@@ -226,11 +226,38 @@ private Q_SLOTS:
         QCOMPARE(desktop.opened[0], QUrl::fromLocalFile(output_dir_));
     }
 
-    // The file manager refuses, and the desktop cannot open the folder either (no handler,
-    // nothing to launch on the search path): the error box with the bus's words.
+    // The desktop cannot open the folder (no handler, nothing to launch on the search path),
+    // and the file manager refuses: the error box with the bus's words; or there is no file
+    // manager on the bus at all: the error box says so in plain words and names the folder (the
+    // one that holds the new program when it is there) for the user to open another way.
+    void a_folder_that_cannot_be_opened_gives_the_error_box_data() {
+        QTest::addColumn<bool>("file_manager_refuses"); // false: no file manager on the bus
+        QTest::addColumn<bool>("program_made");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("names_the_folder");
+        QTest::newRow("the file manager refuses")
+            << true << false << QStringLiteral("发生错误：\n无法显示该位置") << false;
+        const QString none = QStringLiteral("发生错误：\n没有找到能打开文件夹的文件管理器：");
+        QTest::newRow("no file manager, the program is there") << false << true << none << true;
+        QTest::newRow("no file manager, no program") << false << false << none << true;
+    }
+
     void a_folder_that_cannot_be_opened_gives_the_error_box() {
-        const file_manager_stand_in file_manager(true);
-        QVERIFY(file_manager.registered());
+        QFETCH(bool, file_manager_refuses);
+        QFETCH(bool, program_made);
+        QFETCH(QString, words);
+        QFETCH(bool, names_the_folder);
+        if (program_made) {
+            QFile program(program_);
+            QVERIFY(program.open(QIODevice::WriteOnly));
+        }
+        std::optional<file_manager_stand_in> file_manager;
+        if (file_manager_refuses) {
+            file_manager.emplace(true);
+            QVERIFY(file_manager->registered());
+        } else {
+            QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(service));
+        }
         qputenv("PATH", QFile::encodeName(stand_in::directory()));
         // The error box, when it comes before the press is over, has no such button.
         auto boxes = window_->press_start([&](QWidget& box, const shown_box&) {
@@ -246,48 +273,13 @@ private Q_SLOTS:
             boxes.insert(boxes.end(), late.begin(), late.end());
         }
         QCOMPARE(boxes.size(), std::size_t{2});
-        QCOMPARE(file_manager.calls.size(), std::size_t{1});
+        if (file_manager) {
+            QCOMPARE(file_manager->calls.size(), std::size_t{1});
+        }
         QCOMPARE(boxes[1].kind, QStringLiteral("error"));
         QCOMPARE(boxes[1].title, QStringLiteral("错误"));
-        QCOMPARE(boxes[1].text, QStringLiteral("发生错误：\n无法显示该位置"));
+        QCOMPARE(boxes[1].text, names_the_folder ? words + output_dir_ : words);
         QCOMPARE(boxes[1].buttons.size(), 1);
-        QCOMPARE(boxes[1].parent, &window_->root());
-    }
-
-    // No file manager on the bus, and the desktop cannot open the folder either: the error box
-    // says so in plain words and names the folder (the one that holds the new program when it is
-    // there) for the user to open another way.
-    void no_file_manager_gives_a_box_that_names_the_folder_data() {
-        QTest::addColumn<bool>("program_made");
-        QTest::newRow("the program is there") << true;
-        QTest::newRow("no program") << false;
-    }
-
-    void no_file_manager_gives_a_box_that_names_the_folder() {
-        QFETCH(bool, program_made);
-        if (program_made) {
-            QFile program(program_);
-            QVERIFY(program.open(QIODevice::WriteOnly));
-        }
-        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(service));
-        qputenv("PATH", QFile::encodeName(stand_in::directory()));
-        // The error box, when it comes before the press is over, has no such button.
-        auto boxes = window_->press_start([&](QWidget& box, const shown_box&) {
-            if (QPushButton* open = open_folder_button(box)) {
-                QTest::mouseClick(open, Qt::LeftButton);
-            }
-        });
-        if (boxes.size() == 1) {
-            bool shown = false;
-            const auto late = boxes_shown_by([&] { QTRY_VERIFY(shown); },
-                                             [&](QWidget&, const shown_box&) { shown = true; });
-            boxes.insert(boxes.end(), late.begin(), late.end());
-        }
-        QCOMPARE(boxes.size(), std::size_t{2});
-        QCOMPARE(boxes[1].kind, QStringLiteral("error"));
-        QCOMPARE(boxes[1].title, QStringLiteral("错误"));
-        QCOMPARE(boxes[1].text,
-                 QStringLiteral("发生错误：\n没有找到能打开文件夹的文件管理器：") + output_dir_);
         QCOMPARE(boxes[1].parent, &window_->root());
     }
 

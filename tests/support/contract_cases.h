@@ -109,7 +109,7 @@ const packing_fields& tool_case_fields();
 
 // Every variable the stand-in tool reads (tests/support/stand_in_tool.cpp), so that a test can
 // clear them all before it sets a row's.
-inline constexpr std::array<std::string_view, 19> stand_in_variables{"STAND_IN_RECORD",
+inline constexpr std::array<std::string_view, 23> stand_in_variables{"STAND_IN_RECORD",
                                                                      "STAND_IN_STDERR",
                                                                      "STAND_IN_STDERR_REPEAT",
                                                                      "STAND_IN_STDOUT_BYTES",
@@ -127,7 +127,11 @@ inline constexpr std::array<std::string_view, 19> stand_in_variables{"STAND_IN_R
                                                                      "STAND_IN_CLEAN_WAIT_FOR",
                                                                      "STAND_IN_WARNINGS_AFTER_PATH",
                                                                      "STAND_IN_WARNINGS_FILLER",
-                                                                     "STAND_IN_WARNINGS_NAMED"};
+                                                                     "STAND_IN_WARNINGS_NAMED",
+                                                                     "STAND_IN_REPLAY",
+                                                                     "STAND_IN_REPLAY_SPEED",
+                                                                     "STAND_IN_REPLAY_HOLD",
+                                                                     "STAND_IN_REPLAY_HOLD_AT"};
 
 struct environment_setting {
     std::string name;

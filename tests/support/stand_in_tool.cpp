@@ -10,6 +10,12 @@
 //                           file P<i>.go to appear (the test's say-so; given up after 60 s),
 //                           then copies P<i>'s bytes to standard error and flushes them; after
 //                           STAND_IN_STDERR, before the sleep (not with STAND_IN_CLOSE_STDERR)
+//   STAND_IN_REPLAY         a real log of the tool, written to standard error at the tool's own
+//                           pace (stand_in_replay.h), after STAND_IN_STEPS
+//   STAND_IN_REPLAY_SPEED   how many times faster than the tool (default 1)
+//   STAND_IN_REPLAY_HOLD    a path P: the n-th line of the log (from 0) that contains
+//   STAND_IN_REPLAY_HOLD_AT this text waits, before it is written, for P<n>.go to appear (the
+//                           test's say-so; given up after 60 s); the wait is not the tool's pace
 //   STAND_IN_SLEEP_MS       how long to wait before ending
 //   STAND_IN_WAIT_FOR       a file whose appearance ends the run, after the records are written
 //                           and the sleep (looked for every 10 ms; given up after 60 s)
@@ -40,6 +46,8 @@
 //                           an unchanged script. With "--clean" it removes that file and then
 //                           does as STAND_IN_WARNINGS says: a fresh analysis
 //   STAND_IN_CLEAN_WAIT_FOR as STAND_IN_WAIT_FOR, in a run with "--clean" only
+#include "stand_in_replay.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -259,6 +267,19 @@ std::string file_bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A real build's report as the tool wrote it, line by line at its pace.
+void write_replayed_log() {
+    const std::string log = env_text("STAND_IN_REPLAY");
+    if (log.empty()) {
+        return;
+    }
+    const std::string hold = env_text("STAND_IN_REPLAY_HOLD");
+    stand_in_replay::replay(
+        {file_bytes(log), env_number("STAND_IN_REPLAY_SPEED", 1),
+         hold.empty() ? std::string() : env_text("STAND_IN_REPLAY_HOLD_AT"),
+         [&hold](int held) { wait_for_file(hold + std::to_string(held) + ".go"); }});
+}
+
 std::filesystem::path path_of(const std::string& utf8) {
     return {std::u8string(utf8.begin(), utf8.end())};
 }
@@ -361,6 +382,7 @@ int run(const std::vector<std::string>& arguments) {
     write_standard_output();
     write_standard_error();
     write_paced_standard_error();
+    write_replayed_log();
     if (!keep_analysis(arguments)) {
         write_warnings_file(arguments);
     }

@@ -3,6 +3,7 @@
 #include "platform/text_conversion.h"
 #include "ui_driver.h"
 
+#include <string_view>
 #include <windows.h>
 
 namespace exe_packer::win32::testing {
@@ -55,13 +56,11 @@ void stand_in::set(const wchar_t* name, const std::wstring& value) {
 }
 
 void stand_in::clear_settings() {
-    for (const wchar_t* name :
-         {L"STAND_IN_STDERR", L"STAND_IN_STDERR_REPEAT", L"STAND_IN_STDOUT_BYTES",
-          L"STAND_IN_SLEEP_MS", L"STAND_IN_WAIT_FOR", L"STAND_IN_CRASH", L"STAND_IN_EXIT",
-          L"STAND_IN_CLOSE_STDERR", L"STAND_IN_GRANDCHILD", L"STAND_IN_PID_FILE", L"STAND_IN_STEPS",
-          L"STAND_IN_WARNINGS", L"STAND_IN_WARNINGS_TO", L"STAND_IN_KEPT_WARNINGS",
-          L"STAND_IN_CLEAN_WAIT_FOR"}) {
-        SetEnvironmentVariableW(name, nullptr);
+    // Every variable the stand-in reads, but its record, which stays where it is.
+    for (const std::string_view name : contract::stand_in_variables) {
+        if (name != "STAND_IN_RECORD") {
+            SetEnvironmentVariableW(std::wstring(name.begin(), name.end()).c_str(), nullptr);
+        }
     }
 }
 

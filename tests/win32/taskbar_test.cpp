@@ -1,111 +1,15 @@
-// The taskbar button's progress during a run. Wine draws no taskbar progress, so the shell's
-// taskbar object is stood in for by a class registered in this thread's apartment (COM looks
-// there before the registry), and the shell's TaskbarButtonCreated is sent by the test.
-#include "class_stand_in.h"
+// The taskbar button's progress during a run, told to the stand-in taskbar object of
+// taskbar_stand_in.h.
 #include "stand_in.h"
+#include "taskbar_stand_in.h"
 #include "test_environment.h"
 #include "ui_driver.h"
-#include "window/taskbar_progress.h"
 
-#include <atomic>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <shobjidl.h>
-#include <utility>
 #include <vector>
 
 namespace exe_packer::win32::testing {
 namespace {
-
-using progress_call = std::pair<HWND, TBPFLAG>;
-
-// Records what the program asks of the taskbar; everything else it takes and ignores.
-class recording_taskbar final : public ITaskbarList3 {
-public:
-    explicit recording_taskbar(HRESULT init_result) : init_result_(init_result) {}
-
-    [[nodiscard]] std::vector<progress_call> calls() const {
-        const std::lock_guard lock(mutex_);
-        return calls_;
-    }
-    [[nodiscard]] int initialised() const { return initialised_; }
-    [[nodiscard]] ULONG references() const { return references_; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (id == IID_IUnknown || id == IID_ITaskbarList || id == IID_ITaskbarList2 ||
-            id == IID_ITaskbarList3) {
-            *object = static_cast<ITaskbarList3*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Lives in the test fixture; the count tells whether the window let go of it.
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --references_; }
-
-    HRESULT STDMETHODCALLTYPE HrInit() override {
-        ++initialised_;
-        return init_result_;
-    }
-    HRESULT STDMETHODCALLTYPE SetProgressState(HWND window, TBPFLAG state) override {
-        const std::lock_guard lock(mutex_);
-        calls_.emplace_back(window, state);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE ActivateTab(HWND) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND, BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetProgressValue(HWND, ULONGLONG, ULONGLONG) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE RegisterTab(HWND, HWND) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE UnregisterTab(HWND) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetTabOrder(HWND, HWND) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetTabActive(HWND, HWND, DWORD) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND, UINT, LPTHUMBBUTTON) override {
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND, UINT, LPTHUMBBUTTON) override {
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND, HIMAGELIST) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND, HICON, LPCWSTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND, LPCWSTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND, RECT*) override { return S_OK; }
-
-private:
-    HRESULT init_result_;
-    mutable std::mutex mutex_;
-    std::vector<progress_call> calls_;
-    std::atomic<int> initialised_{0};
-    std::atomic<ULONG> references_{0};
-};
-
-// Stands in for the taskbar object's class: hands out taskbar, or fails as a system without a
-// taskbar would when taskbar is null.
-class taskbar_class final : public class_stand_in {
-public:
-    explicit taskbar_class(recording_taskbar* taskbar)
-        : class_stand_in(CLSID_TaskbarList), taskbar_(taskbar) {}
-
-private:
-    HRESULT make(REFIID id, void** object) override {
-        if (taskbar_ == nullptr) {
-            *object = nullptr;
-            return REGDB_E_CLASSNOTREG;
-        }
-        return taskbar_->QueryInterface(id, object);
-    }
-
-    recording_taskbar* taskbar_;
-};
-
-// The shell's word that root's taskbar button exists, from whichever thread.
-void announce_taskbar_button() {
-    SendMessageW(window().root, taskbar_button_created_message(), 0, 0);
-}
 
 class taskbar_button : public ::testing::Test {
 protected:
@@ -118,16 +22,9 @@ protected:
         let_go_of_the_taskbar();
     }
 
-    // The window lets go of whatever taskbar object it holds: the shell's button is made anew
-    // where no taskbar object can be made.
-    static void let_go_of_the_taskbar() {
-        const taskbar_class none(nullptr);
-        announce_taskbar_button();
-    }
-
     struct outcome {
         std::vector<seen_box> boxes;
-        std::vector<std::vector<progress_call>> calls_under_box;
+        std::vector<std::vector<taskbar_call>> calls_under_box;
     };
     // Presses start; during() runs on the helper thread while the tool runs, which ends once
     // during() has returned.
@@ -171,7 +68,7 @@ TEST_F(taskbar_button, shows_indeterminate_progress_while_the_tool_runs) {
             if (c.button_before_the_press) {
                 announce_taskbar_button();
             }
-            std::vector<progress_call> while_running;
+            std::vector<taskbar_call> while_running;
             const outcome result = run(taskbar, [&] {
                 if (!c.button_before_the_press) {
                     announce_taskbar_button();
@@ -184,12 +81,13 @@ TEST_F(taskbar_button, shows_indeterminate_progress_while_the_tool_runs) {
             EXPECT_EQ(stand_in_class.attempts(), 1);
             EXPECT_EQ(taskbar.initialised(), 1);
             const HWND root = window().root;
-            EXPECT_EQ(while_running, (std::vector<progress_call>{{root, TBPF_INDETERMINATE}}));
+            EXPECT_EQ(while_running,
+                      std::vector<taskbar_call>{state_call(root, TBPF_INDETERMINATE)});
             ASSERT_EQ(result.boxes.size(), 1u);
             EXPECT_EQ(result.boxes[0].title, L"成功");
-            EXPECT_EQ(result.calls_under_box,
-                      (std::vector<std::vector<progress_call>>{
-                          {{root, TBPF_INDETERMINATE}, {root, TBPF_NOPROGRESS}}}));
+            EXPECT_EQ(result.calls_under_box, (std::vector<std::vector<taskbar_call>>{
+                                                  {state_call(root, TBPF_INDETERMINATE),
+                                                   state_call(root, TBPF_NOPROGRESS)}}));
         }
         let_go_of_the_taskbar();
         EXPECT_EQ(taskbar.references(), 0u) << "the window still holds the taskbar object";
@@ -218,7 +116,7 @@ TEST_F(taskbar_button, that_cannot_show_progress_changes_nothing) {
             EXPECT_EQ(result.boxes[0].title, L"成功");
             EXPECT_EQ(result.boxes[0].text, L"打包成功！");
         }
-        EXPECT_EQ(taskbar.calls(), std::vector<progress_call>{});
+        EXPECT_EQ(taskbar.calls(), std::vector<taskbar_call>{});
         EXPECT_EQ(taskbar.references(), 0u) << "an object that failed its set-up is kept";
     }
 }
