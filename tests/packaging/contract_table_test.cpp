@@ -180,6 +180,8 @@ std::vector<tool_case> rows_without_warnings_files() {
 INSTANTIATE_TEST_SUITE_P(contract, tool_row, ::testing::ValuesIn(rows_without_warnings_files()),
                          [](const auto& info) { return core_testing::test_name(info.param.name); });
 
+// The line on how the tool ended is worded by Windows: these rows are run where it is.
+#ifdef _WIN32
 std::vector<tool_case> rows_where_windows_adds_words() {
     std::vector<tool_case> rows;
     std::copy_if(
@@ -194,9 +196,6 @@ class crash_row_on_windows : public ::testing::TestWithParam<tool_case> {};
 // row's message.
 TEST_P(crash_row_on_windows, keeps_the_rows_message_first) {
     const tool_case& row = GetParam();
-    if (native != platform::windows) {
-        GTEST_SKIP() << "the line on how the tool ended is worded by Windows";
-    }
     tool_behaviour told = row.tool;
     told.standard_error += "wine: Unhandled page fault on read access to 0000000000000000\n";
     core_testing::scripted_host host =
@@ -211,6 +210,7 @@ TEST_P(crash_row_on_windows, keeps_the_rows_message_first) {
 INSTANTIATE_TEST_SUITE_P(contract, crash_row_on_windows,
                          ::testing::ValuesIn(rows_where_windows_adds_words()),
                          [](const auto& info) { return core_testing::test_name(info.param.name); });
+#endif
 
 TEST(stand_in_settings, name_only_what_the_stand_in_reads) {
     for (const tool_case& row : contract::tool_cases()) {
