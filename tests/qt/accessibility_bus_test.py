@@ -2,13 +2,15 @@
 """The status line as a screen reader hears it: read over the accessibility bus (AT-SPI) from the
 real program on a real X server, while the stand-in tool writes its report one piece at a time.
 
-Usage: accessibility_bus_test.py <exe-packer> <stand-in directory> <at-spi-bus-launcher>
+Usage: accessibility_bus_test.py <exe-packer> <stand-in directory> <at-spi-bus-launcher> <log>
 Run on a session bus of its own (dbus-run-session) and an X server of its own (xvfb-run): the
 test starts the accessibility bus, the program with the stand-in first on the search path, reads
 Qt's description of the start button's press (in the user's language), fills the fields and presses
 开始打包 through the bus, lets each piece of the report through once the one before has been
 heard, and checks what the status line's label is called at each step and what the progress bar
-beside it says.
+beside it says. Then the stand-in replays <log>, a real log of the tool, at a few times its pace:
+the four steps are heard in order, and the bar, heard all along, never goes back and stays short
+of full until the box.
 """
 
 import os
@@ -29,6 +31,8 @@ BAR_NAME = re.compile(r"^已完成 (\d+)%$")
 # AT-SPI's state bit of a widget that is shown.
 VISIBLE_STATE = 30
 PATH_LABELS = ("选择 .py 文件：", "选择图标文件：", "选择导出目录：")
+STEPS = ("第 1/4 步 分析依赖", "第 2/4 步 收集模块", "第 3/4 步 打包文件", "第 4/4 步 生成程序")
+BAR_FULL = 1000
 
 
 def wait_for(what, condition, seen=lambda: None):
@@ -79,8 +83,90 @@ def find(root, role, name=None):
     return None
 
 
+def start_program(program, stand_in_dir, work, registry, settings):
+    """The program with the stand-in first on its search path, and its window on the bus."""
+    environment = dict(os.environ,
+                       PATH=f"{stand_in_dir}{os.pathsep}{os.environ.get('PATH', '')}",
+                       QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **settings)
+    app = subprocess.Popen([program], env=environment, cwd=work)
+    window = wait_for("the program's window on the bus",
+                      lambda: next((a for a in registry.children()
+                                    if a.label() == "exe-packer" and
+                                    find(a, "push button", "开始打包")), None))
+    return app, window
+
+
+def fill_and_press(window):
+    for field, text in ((PATH_LABELS[0], "/tmp/demo.py"), (PATH_LABELS[2], "/tmp/out")):
+        entry = find(window, "text", field)
+        assert entry is not None, f"the entry named {field}"
+        entry.proxy.SetTextContents(text, dbus_interface="org.a11y.atspi.EditableText")
+    # The press's answer is not waited for: the window may be busy with the run by then.
+    find(window, "push button", "开始打包").proxy.DoAction(
+        0, dbus_interface="org.a11y.atspi.Action", ignore_reply=True)
+
+
+def status_label(window):
+    labels = [item for item in window.descendants() if item.role() == "label"]
+    others = [item for item in labels if item.label() not in PATH_LABELS]
+    assert len(others) == 1, f"one label besides the rows' own: {[o.label() for o in others]}"
+    return others[0]
+
+
+def replayed_build(program, stand_in_dir, work, registry, log):
+    """A real log replayed: the stand-in holds at each step's line until the test has heard the
+    step before, so that each is heard however loaded the machine is; every look at the bus
+    meanwhile is a sample of the step and the bar."""
+    hold = os.path.join(work, "hold")
+    app, window = start_program(program, stand_in_dir, work, registry, {
+        "STAND_IN_REPLAY": log, "STAND_IN_REPLAY_SPEED": "4",
+        "STAND_IN_REPLAY_HOLD": hold, "STAND_IN_REPLAY_HOLD_AT": "INFO: checking ",
+        "STAND_IN_WAIT_FOR": f"{hold}{len(STEPS)}.go"})
+    try:
+        status = status_label(window)
+        bar = find(window, "progress bar")
+        fill_and_press(window)
+        samples = []  # (step or None, the bar's value) while the bar is shown
+
+        def sample():
+            match = STATUS.match(status.label())
+            if match and bar.visible():
+                samples.append((match[3], bar.value()))
+            return match
+
+        for index, step in enumerate(STEPS):
+            open(f"{hold}{index}.go", "w").close()
+            wait_for(f"the status line to say {step}",
+                     lambda: (lambda m: m and m[3] == step)(sample()), status.label)
+        open(f"{hold}{len(STEPS)}.go", "w").close()
+        def success_box():
+            sample()
+            return next((item for item in registry.descendants()
+                         if item.label() == "打包成功！"), None)
+
+        wait_for("the success box", success_box)
+        assert status.label() == "", f"the status line under the box: {status.label()!r}"
+        assert not bar.visible(), "the progress bar gone under the box"
+
+        heard_steps = []
+        for step, _ in samples:
+            if step is not None and (not heard_steps or heard_steps[-1] != step):
+                heard_steps.append(step)
+            elif step is None:
+                assert not heard_steps, f"the step went away after {heard_steps}"
+        assert heard_steps == list(STEPS), f"the steps heard: {heard_steps}"
+        values = [value for _, value in samples]
+        assert all(a <= b for a, b in zip(values, values[1:])), f"the bar went back: {values}"
+        assert values and values[-1] < BAR_FULL, f"the bar reached full before the end: {values}"
+        print(f"a replayed build: the four steps heard in order, the bar in {len(samples)} "
+              f"samples never back, from {values[0]} to {values[-1]} of {BAR_FULL}")
+    finally:
+        app.terminate()
+        app.wait()
+
+
 def main():
-    program, stand_in_dir, launcher = (os.path.abspath(arg) for arg in sys.argv[1:4])
+    program, stand_in_dir, launcher, log = (os.path.abspath(arg) for arg in sys.argv[1:5])
     session = dbus.SessionBus()
     bus_launcher = subprocess.Popen([launcher, "--launch-immediately"])
     work = tempfile.TemporaryDirectory()
@@ -101,18 +187,10 @@ def main():
         for index, piece in enumerate(pieces):
             with open(f"{prefix}{index}", "wb") as out:
                 out.write(piece.encode("utf-8"))
-        environment = dict(os.environ,
-                           PATH=f"{stand_in_dir}{os.pathsep}{os.environ.get('PATH', '')}",
-                           STAND_IN_STEPS=prefix, QT_QPA_PLATFORM="xcb",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        app = subprocess.Popen([program], env=environment, cwd=work.name)
-
         registry = accessible(a11y, "org.a11y.atspi.Registry",
                               "/org/a11y/atspi/accessible/root")
-        window = wait_for("the program's window on the bus",
-                          lambda: next((a for a in registry.children()
-                                        if a.label() == "exe-packer" and
-                                        find(a, "push button", "开始打包")), None))
+        app, window = start_program(program, stand_in_dir, work.name, registry,
+                                    {"STAND_IN_STEPS": prefix})
 
         # Qt's own words for the press, in the user's language as the window's texts are: the
         # action's name is Qt's key ("Press"), its description is what is read out.
@@ -122,21 +200,12 @@ def main():
         assert press == ("触发操作" if chinese else "Triggers the action"), \
             f"the start button's action: {press!r}"
 
-        labels = [item for item in window.descendants() if item.role() == "label"]
-        others = [item for item in labels if item.label() not in PATH_LABELS]
-        assert len(others) == 1, f"one label besides the rows' own: {[o.label() for o in others]}"
-        status = others[0]
+        status = status_label(window)
         assert status.label() == "", f"the status line at rest: {status.label()!r}"
         bar = find(window, "progress bar")
         assert bar is not None and not bar.visible(), "no progress bar shown at rest"
 
-        for field, text in ((PATH_LABELS[0], "/tmp/demo.py"), (PATH_LABELS[2], "/tmp/out")):
-            entry = find(window, "text", field)
-            assert entry is not None, f"the entry named {field}"
-            entry.proxy.SetTextContents(text, dbus_interface="org.a11y.atspi.EditableText")
-        # The press runs the whole build before it returns: its answer is not waited for.
-        find(window, "push button", "开始打包").proxy.DoAction(
-            0, dbus_interface="org.a11y.atspi.Action", ignore_reply=True)
+        fill_and_press(window)
 
         def heard():
             match = STATUS.match(status.label())
@@ -182,6 +251,10 @@ def main():
         assert status.label() == "", f"the status line under the box: {status.label()!r}"
         assert not bar.visible(), "the progress bar gone under the box"
         print("the status line and the bar were heard at every step, and are gone under the box")
+        app.terminate()
+        app.wait()
+        app = None
+        replayed_build(program, stand_in_dir, work.name, registry, log)
     finally:
         if app is not None:
             app.terminate()
