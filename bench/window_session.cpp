@@ -52,7 +52,9 @@ std::int64_t window_session::press(const std::function<void(QWidget& box)>& on_b
         });
     const std::int64_t pressed = now_ns();
     QTest::mouseClick(start_, Qt::LeftButton);
-    if (painted < 0) {
+    // The run goes on in the event loop after the press; its box comes from there.
+    constexpr int longest_run_ms = 30 * 60 * 1000;
+    if (!QTest::qWaitFor([&painted] { return painted >= 0; }, longest_run_ms)) {
         throw std::runtime_error("the run ended without a painted box");
     }
     return painted - pressed;
