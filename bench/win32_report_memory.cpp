@@ -3,14 +3,18 @@
 #include "win32_modes.h"
 #include "win32_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace exe_packer::bench {
 
@@ -18,23 +22,52 @@ namespace {
 
 constexpr long mib = 1024 * 1024;
 
-// Under Wine the program is a Unix process: its own /proc entries, on drive Z:, give its real
-// resident memory, which the working set Wine reports does not.
-const wchar_t* const proc_status = L"Z:\\proc\\self\\status";
+// Under Wine the program is a Unix process: its /proc entry gives its real resident memory,
+// which the working set Wine reports does not. /proc/self would name the Wine server, which
+// opens files for it: the process is the one whose command line is this program's.
+std::wstring find_unix_status() {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring unix_self = self;
+    if (unix_self.size() > 2 && unix_self[1] == L':') {
+        unix_self.erase(0, 2);
+    }
+    std::replace(unix_self.begin(), unix_self.end(), L'\\', L'/');
+    const std::filesystem::path self_path(unix_self);
+    const std::string wanted = self_path.string() + '\0' + "report-memory" + '\0';
+    for (const auto& entry : std::filesystem::directory_iterator(L"Z:\\proc")) {
+        const std::wstring name = entry.path().filename().wstring();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), iswdigit)) {
+            continue;
+        }
+        std::ifstream cmdline(entry.path() / L"cmdline", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(cmdline)), {});
+        if (text.starts_with(wanted)) {
+            return (entry.path() / L"status").wstring();
+        }
+    }
+    throw std::runtime_error("cannot find this program's Unix process in /proc");
+}
+
+const std::wstring& unix_status() {
+    static const std::wstring path = find_unix_status();
+    return path;
+}
 
 long unix_status_kib(const std::string& field) {
-    std::ifstream status{std::filesystem::path(proc_status)};
+    std::ifstream status{std::filesystem::path(unix_status())};
     std::string line;
     while (std::getline(status, line)) {
         if (line.starts_with(field + ":")) {
             return std::stol(line.substr(field.size() + 1));
         }
     }
-    throw std::runtime_error("no " + field + " in /proc/self/status");
+    throw std::runtime_error("no " + field + " in /proc/<pid>/status");
 }
 
 void reset_unix_peak() {
-    std::ofstream clear_refs{std::filesystem::path(L"Z:\\proc\\self\\clear_refs")};
+    const std::filesystem::path status(unix_status());
+    std::ofstream clear_refs{status.parent_path() / L"clear_refs"};
     clear_refs << "5";
     if (!clear_refs.flush()) {
         throw std::runtime_error("cannot reset the peak of resident memory");

@@ -3,6 +3,7 @@
 #include "controls/text_view.h"
 #include "measure.h"
 #include "packing_window.h"
+#include "window/message_loop.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -63,6 +64,9 @@ std::int64_t time_to_box(HWND root, const std::function<void()>& action,
     });
     const std::int64_t pressed = now_ns();
     action();
+    // The run goes on in the program's own message loop after the press; its box comes from
+    // there, its modal loop running inside until the watcher closes it.
+    win32::run_message_loop_while_busy(root);
     done = true;
     watcher.join();
     pump();

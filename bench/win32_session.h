@@ -21,10 +21,10 @@ void pump();
 // The first visible window owned by root: the box the run shows.
 HWND box_over(HWND root);
 
-// Runs the action (a press of start with BM_CLICK runs the whole packing action inside), while
-// a helper thread watches for the box over root, notes when it became visible and closes it.
-// Returns the nanoseconds from the start of the action to the box. on_box, when given, runs on
-// the helper thread once the box has been painted, before it is closed.
+// Runs the action (a press of start with BM_CLICK) and then the program's message loop for as
+// long as the run lasts, while a helper thread watches for the box over root, notes when it became
+// visible and closes it. Returns the nanoseconds from the start of the action to the box. on_box,
+// when given, runs on the helper thread once the box has been painted, before it is closed.
 std::int64_t time_to_box(HWND root, const std::function<void()>& action,
                          const std::function<void(HWND box)>& on_box = {});
 
