@@ -2,8 +2,10 @@
 
 #include "packaging/display_pieces.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <string_view>
@@ -15,6 +17,9 @@ namespace {
 
 // The user state of a block that goes on the line of the block before it.
 constexpr int continued_line = 1;
+
+// A report in UTF-8 is converted and put in about this many bytes at a time.
+constexpr std::size_t part_size = std::size_t{1} << 20;
 
 std::u16string_view view_of(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
@@ -54,6 +59,47 @@ void show_in_pieces(QPlainTextEdit& text, QString report) {
         // Each earlier cut added a line feed before this one.
         document.findBlock(static_cast<int>(cuts[piece] + piece + 1)).setUserState(continued_line);
     }
+}
+
+void show_in_pieces(QPlainTextEdit& text, std::string_view report) {
+    auto* document = new QTextDocument(&text);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setUndoRedoEnabled(false);
+    QTextCursor end(document);
+    std::vector<int> continued; // where the blocks after the cuts begin
+    int position = 0;           // characters put in so far
+    std::size_t from = 0;       // bytes of report converted so far
+    QString part;
+    const auto add_up_to = [&](std::size_t to) {
+        while (from < to) {
+            std::size_t step = std::min(to, from + part_size);
+            while (step < to && (static_cast<unsigned char>(report[step]) & 0xC0U) == 0x80U) {
+                ++step; // never inside a character
+            }
+            const QString converted =
+                QString::fromUtf8(report.data() + from, static_cast<qsizetype>(step - from));
+            part.append(converted);
+            position += static_cast<int>(converted.size());
+            from = step;
+            if (part.size() >= static_cast<qsizetype>(part_size)) {
+                end.insertText(part);
+                part.clear();
+            }
+        }
+    };
+    for_each_display_line_start(report, [&](std::size_t start, bool cut) {
+        if (cut) {
+            add_up_to(start);
+            part.append(u'\n');
+            continued.push_back(++position);
+        }
+    });
+    add_up_to(report.size());
+    end.insertText(part);
+    for (const int start : continued) {
+        document->findBlock(start).setUserState(continued_line);
+    }
+    text.setDocument(document);
 }
 
 QString report_text(const QPlainTextEdit& text, int start, int end) {

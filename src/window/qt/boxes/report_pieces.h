@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <string_view>
 
 class QPlainTextEdit;
 
@@ -12,6 +13,10 @@ namespace exe_packer::qt {
 
 // Shows report in text, in pieces where its lines are long.
 void show_in_pieces(QPlainTextEdit& text, QString report);
+
+// The same from UTF-8, converted a part at a time into the text area's own document, so that
+// the report is never held in UTF-16 beside it. Its pieces are of longest_display_piece bytes.
+void show_in_pieces(QPlainTextEdit& text, std::string_view report);
 
 // The report's text from position start to end of the text area, the pieces of a long line
 // joined again and a line feed at each of the report's own line ends.

@@ -72,13 +72,12 @@ std::optional<QString> take_heading(QString& message) {
 }
 
 // The report, read-only but selectable; a line too long to lay out at once in pieces.
-QPlainTextEdit* make_text_area(QWidget& dialog, QString report) {
+QPlainTextEdit* make_text_area(QWidget& dialog) {
     auto* text = new QPlainTextEdit(&dialog);
     text->setObjectName(QStringLiteral("message_text"));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    show_in_pieces(*text, std::move(report));
     return text;
 }
 
@@ -106,11 +105,21 @@ scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, std
 
     QLabel* icon = make_icon(*this, kind);
     auto* column = new QVBoxLayout;
-    QString body = std::move(shown);
-    if (const std::optional<QString> heading = take_heading(body)) {
-        column->addWidget(make_heading(*this, *heading));
+    text_ = make_text_area(*this);
+    if (shown.isNull()) {
+        // Not measured, so not converted: the report goes from UTF-8 into the text area.
+        const message_parts parts = split_heading(message);
+        if (message.find('\n') != std::string_view::npos) {
+            column->addWidget(make_heading(*this, from_utf8(parts.heading)));
+        }
+        show_in_pieces(*text_, message.find('\n') != std::string_view::npos ? parts.body : message);
+    } else {
+        QString body = std::move(shown);
+        if (const std::optional<QString> heading = take_heading(body)) {
+            column->addWidget(make_heading(*this, *heading));
+        }
+        show_in_pieces(*text_, std::move(body));
     }
-    text_ = make_text_area(*this, std::move(body));
     if (report.has_value()) {
         text_->setFont(*report);
     }
