@@ -2,7 +2,7 @@
 // in the same run. Usage:
 //   bench_qt startup RUNS | floor RUNS | press RUNS | drain RUNS | long-box RUNS | real-build
 //   TOOL_DIR RUNS
-//            | status LINES
+//            | status LINES | report-memory RUNS
 // (startup-child is the start-up benchmark's own child). Not a test: nothing here fails on a
 // slow figure.
 #include "qt_modes.h"
@@ -14,8 +14,10 @@
 int main(int argc, char** argv) {
     using namespace exe_packer::bench;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s startup|floor|press|drain|long-box|real-build|status ...\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s startup|floor|press|drain|long-box|real-build|status|report-memory ...\n",
+            argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -37,6 +39,12 @@ int main(int argc, char** argv) {
         }
         if (mode == "long-box") {
             return long_box(argc, argv, std::stoi(argv[2]));
+        }
+        if (mode == "report-memory") {
+            return report_memory(argv[0], std::stoi(argv[2]));
+        }
+        if (mode == "report-memory-child") {
+            return report_memory_child(argc, argv);
         }
         if (mode == "status") {
             return status_latency(argc, argv, std::stoi(argv[2]));

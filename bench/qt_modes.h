@@ -27,6 +27,12 @@ int drain(int argc, char** argv, int runs);
 // Figure 5: the failure box with 1 MiB and 8 MiB of text.
 int long_box(int argc, char** argv, int runs);
 
+// Figure 7: peak resident memory and the time from the tool's end to the box, for reports of
+// 10, 100 and 300 MiB (BENCH_REPORT_MIB), of short lines and of one line, exit 0 and 1.
+// Each run in a fresh process of this program (self), report-memory-child.
+int report_memory(const std::string& self, int runs);
+int report_memory_child(int argc, char** argv);
+
 // Figure 6: from a line the tool writes to the status line painted with it, for lines lines.
 int status_latency(int argc, char** argv, int lines);
 

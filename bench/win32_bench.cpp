@@ -1,6 +1,7 @@
 // The Win32 benchmarks under Wine: each prints rows of a Markdown table, ours beside the
 // reference measured in the same run. Usage:
 //   bench_win32 startup RUNS | press RUNS | drain RUNS | long-box RUNS | latency RUNS
+//             | report-memory RUNS
 //             | real-build PYTHON_DIR RUNS
 // (startup-child is the start-up benchmark's own child; with BENCH_PACED_LINES set, a copy of
 // this program named pyinstaller.exe is the latency benchmark's tool). The window is the program's
@@ -13,6 +14,8 @@
 #include "packing_window.h"
 #include "platform/com_apartment.h"
 #include "report.h"
+#include "win32_modes.h"
+#include "win32_session.h"
 #include "window/main_window.h"
 #include "window/message_loop.h"
 
@@ -50,12 +53,6 @@ using unique_handle = std::unique_ptr<void, handle_closer>;
 
 double ms(std::int64_t ns) {
     return static_cast<double>(ns) / 1e6;
-}
-
-std::wstring variable(const wchar_t* name) {
-    wchar_t value[32768] = {};
-    const DWORD length = GetEnvironmentVariableW(name, value, 32768);
-    return std::wstring(value, length);
 }
 
 // Runs a command line and waits; output to the NUL device when asked. Returns the exit code.
@@ -138,15 +135,6 @@ DWORD run_and_drain(std::wstring command_line, std::size_t& kept_bytes) {
     GetExitCodeProcess(process.hProcess, &code);
     kept_bytes = kept.size();
     return code;
-}
-
-// Runs posted and sent messages until none is left; paints included.
-void pump() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 SIZE_T working_set() {
@@ -237,96 +225,14 @@ int startup(int runs) {
     return 0;
 }
 
-// The first visible window owned by root: the box the run shows.
-HWND box_over(HWND root) {
-    struct search {
-        HWND root;
-        HWND found = nullptr;
-    } wanted{root};
-    EnumThreadWindows(
-        GetWindowThreadProcessId(root, nullptr),
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& wanted = *reinterpret_cast<search*>(parameter);
-            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == wanted.root) {
-                wanted.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&wanted));
-    return wanted.found;
-}
-
-// Runs the action (a press of start with BM_CLICK starts the tool and returns; the window's own
-// loop then waits for the run and shows its box), while a helper thread watches for the box over
-// root, notes when it became visible and closes it. Returns the nanoseconds from the start of the
-// action to the box. on_box, when given, runs on the helper thread once the box has been painted,
-// before it is closed.
-std::int64_t time_to_box(HWND root, const std::function<void()>& action,
-                         const std::function<void(HWND box)>& on_box = {}) {
-    std::atomic<bool> done{false};
-    std::atomic<std::int64_t> shown{-1};
-    std::thread watcher([&] {
-        while (!done) {
-            if (const HWND box = box_over(root); box != nullptr && shown < 0) {
-                shown = now_ns();
-                // Give the box its first paint before it goes.
-                RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-                if (on_box) {
-                    on_box(box);
-                }
-                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            }
-            Sleep(1);
-        }
-    });
-    const std::int64_t pressed = now_ns();
-    action();
-    win32::run_message_loop_while_busy(root);
-    done = true;
-    watcher.join();
-    pump();
-    if (shown < 0) {
-        throw std::runtime_error("the run ended without a box");
-    }
-    return shown - pressed;
-}
-
 std::int64_t press_start(const win32::main_window_controls& controls) {
     return time_to_box(controls.root,
                        [&] { SendMessageW(controls.start_packing_button, BM_CLICK, 0, 0); });
 }
 
-struct window_in_process {
-    win32::com_apartment apartment;
-    HWND root = win32::create_packing_window(GetModuleHandleW(nullptr)).controls.root;
-    win32::main_window_controls controls;
-
-    window_in_process() {
-        win32::register_text_view_class();
-        ShowWindow(root, SW_SHOWNORMAL);
-        UpdateWindow(root);
-        pump();
-        controls = win32::main_window_of(root)->controls;
-        SendMessageW(controls.path_rows[0].path, WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(L"app.py"));
-        SendMessageW(controls.path_rows[1].path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        SendMessageW(controls.path_rows[2].path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"dist"));
-    }
-    ~window_in_process() { DestroyWindow(root); }
-    window_in_process(const window_in_process&) = delete;
-    window_in_process& operator=(const window_in_process&) = delete;
-};
-
 std::wstring stand_in_command_line() {
     return L"\"" + std::wstring(EXE_PACKER_STAND_IN_EXE) +
            L"\" --onefile --noconsole --distpath dist app.py";
-}
-
-void put_stand_in_first() {
-    const std::wstring exe = EXE_PACKER_STAND_IN_EXE;
-    const std::wstring dir = exe.substr(0, exe.find_last_of(L"\\/"));
-    SetEnvironmentVariableW(L"PATH", (dir + L";" + variable(L"PATH")).c_str());
 }
 
 int press_runs(int runs) {
@@ -752,8 +658,9 @@ int wmain(int argc, wchar_t** argv) {
         return paced_child();
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_win32 startup|press|drain|long-box|latency RUNS, "
-                             "real-build PYTHON_DIR RUNS\n");
+        std::fprintf(stderr,
+                     "usage: bench_win32 startup|press|drain|long-box|latency|report-memory RUNS, "
+                     "real-build PYTHON_DIR RUNS\n");
         return 2;
     }
     const std::wstring mode = argv[1];
@@ -773,6 +680,9 @@ int wmain(int argc, wchar_t** argv) {
         }
         if (mode == L"long-box") {
             return long_box(runs);
+        }
+        if (mode == L"report-memory") {
+            return report_memory(runs);
         }
         if (mode == L"latency") {
             return latency(runs);

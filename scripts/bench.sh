@@ -33,8 +33,10 @@ done
 
 if ((quick)); then
     startup_runs=3 press_runs=10 drain_runs=2 box_runs=2 build_runs=1 status_lines=20 latency_runs=1
+    memory_runs=1
 else
     startup_runs=15 press_runs=50 drain_runs=5 box_runs=5 build_runs=7 status_lines=100 latency_runs=3
+    memory_runs=3
 fi
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -90,6 +92,7 @@ bench_qt() {
     rows_of tracker "$root_dir/build/bench/bench/bench_tracker" "$((drain_runs * 3))"
     rows_of qt-long-box on_display "$bench" long-box "$box_runs"
     rows_of qt-status on_display "$bench" status "$status_lines"
+    rows_of qt-report-memory on_display "$bench" report-memory "$memory_runs"
     unset QT_QPA_PLATFORM
 }
 
@@ -108,6 +111,7 @@ bench_win32() {
     rows_of win32-drain "${run[@]}" drain "$drain_runs"
     rows_of win32-long-box "${run[@]}" long-box "$box_runs"
     rows_of win32-latency "${run[@]}" latency "$latency_runs"
+    rows_of win32-report-memory "${run[@]}" report-memory "$memory_runs"
     if ((real_build)); then
         local python_dir=$root_dir/.windows-tool/cp313
         if [[ -x $python_dir/Scripts/pyinstaller.exe ]]; then

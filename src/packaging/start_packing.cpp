@@ -91,7 +91,10 @@ packing_step packing_flow::start_packing(packing_fields fields) {
 
 packing_step packing_flow::run_ended(run_result result) {
     judged_run judged = judge_run(result, fields_.py_file);
-    result = {};
+    {
+        // Gone with its buffer: assigning an empty result would keep the report's capacity.
+        const run_result dropped = std::move(result);
+    }
     if (judged.redo_analysis && !analysis_redone_) {
         analysis_redone_ = true;
         try {

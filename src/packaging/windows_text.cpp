@@ -16,13 +16,15 @@ int checked_size(std::size_t size) {
 
 } // namespace
 
-std::wstring to_utf16(std::string_view utf8) {
+std::wstring to_utf16(std::string_view utf8, std::size_t spare) {
     if (utf8.empty()) {
         return {};
     }
     const int size = checked_size(utf8.size());
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring utf16(static_cast<std::size_t>(length), L'\0');
+    std::wstring utf16;
+    utf16.reserve(static_cast<std::size_t>(length) + spare);
+    utf16.resize(static_cast<std::size_t>(length));
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, utf16.data(), length);
     return utf16;
 }

@@ -3,6 +3,7 @@
 // before it reaches a box.
 #include "boxes/message_boxes.h"
 #include "boxes/report_font.h"
+#include "packaging/display_pieces.h"
 #include "platform/locale_decoding.h"
 #include "platform/toolkit_translations.h"
 #include "window_finder.h"
@@ -239,6 +240,46 @@ private Q_SLOTS:
         QVERIFY(boxes[0].scrolling);
         QCOMPARE(copied_with_text_focus, selected);
         QCOMPARE(copied_with_button_focus, selected);
+    }
+
+    // A line far too long to lay out at once is shown in pieces, each on a line of its own, and
+    // yet a selection copies the report as written: across a cut no line end, across a line
+    // end one, and Ctrl+A all of it.
+    void a_long_line_shown_in_pieces_is_copied_as_written() {
+        const QString long_line =
+            QString(1500, QLatin1Char('w')) + QStringLiteral("找不到\U0001F600模块 ").repeated(400);
+        const QString report = long_line + QStringLiteral("\nlast line");
+        QString one_piece;
+        QString all;
+        int longest_block = 0;
+        const auto boxes = boxes_shown_by(
+            [&] {
+                show_message_box(*root_, box_kind::error, QStringLiteral("错误"),
+                                 QStringLiteral("打包失败！\n") + report);
+            },
+            [&](QWidget& box, const shown_box&) {
+                auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"));
+                QVERIFY(text != nullptr);
+                for (QTextBlock block = text->document()->begin(); block.isValid();
+                     block = block.next()) {
+                    longest_block = std::max(longest_block, block.length() - 1);
+                }
+                text->setFocus();
+                QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+                QTest::keyClick(text, Qt::Key_Down, Qt::ShiftModifier);
+                QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+                one_piece = QGuiApplication::clipboard()->text();
+                QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+                all = QGuiApplication::clipboard()->text();
+            });
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QVERIFY(boxes[0].scrolling);
+        QCOMPARE(boxes[0].text, QStringLiteral("打包失败！\n") + report);
+        QVERIFY(longest_block > 0);
+        QVERIFY(longest_block <= static_cast<int>(exe_packer::longest_display_piece));
+        QCOMPARE(one_piece, long_line.left(longest_block));
+        QCOMPARE(all, report);
     }
 
     // Both kinds of box can offer 打开所在文件夹 beside OK, which stays the default and has the

@@ -1,5 +1,6 @@
 #include "window_finder.h"
 
+#include "boxes/report_pieces.h"
 #include "packing_window.h"
 
 #include <QApplication>
@@ -159,7 +160,7 @@ shown_box read_box(QWidget& box) {
         read.text = heading->text() + QLatin1Char('\n');
     }
     if (const auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"))) {
-        read.text += text->toPlainText();
+        read.text += report_text(*text);
     }
     read.kind = box.property("box_kind").toString();
     return read;

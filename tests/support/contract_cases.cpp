@@ -74,6 +74,20 @@ std::string one_long_line() {
     return line;
 }
 
+// One line of 12 MiB without a line end, as a tool that dumps a blob writes it: far more than
+// a view can lay out at once, with characters of one, two and four bytes (a surrogate pair in
+// UTF-16) wherever a piece of it may be cut.
+std::string giant_line() {
+    constexpr std::size_t size = 12UL * 1024 * 1024;
+    const std::string pattern = "ERROR: 找不到模块 \xF0\x9F\x98\x80 x";
+    std::string line;
+    line.reserve(size + pattern.size());
+    while (line.size() < size) {
+        line += pattern;
+    }
+    return line;
+}
+
 // What the tool does, in words: it exits with a status, or crashes, having written a report.
 tool_behaviour exits_with(int status, std::string standard_error = {}) {
     tool_behaviour tool;
@@ -254,6 +268,8 @@ std::vector<tool_case> make_tool_cases() {
         {"a build log of 300 lines", exits_with(1, log.written), failure(log.shown), true});
     cases.push_back(
         {"one line of over 3000 characters", exits_with(1, long_line), failure(long_line), true});
+    const std::string giant = giant_line();
+    cases.push_back({"one line of 12 MiB", exits_with(1, giant), failure(giant), true});
     add_unseen_cases(cases);
     add_warnings_cases(cases);
     return cases;

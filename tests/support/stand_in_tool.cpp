@@ -46,6 +46,8 @@
 //                           an unchanged script. With "--clean" it removes that file and then
 //                           does as STAND_IN_WARNINGS says: a fresh analysis
 //   STAND_IN_CLEAN_WAIT_FOR as STAND_IN_WAIT_FOR, in a run with "--clean" only
+//   STAND_IN_END_FILE       file that receives the system clock (ns since 1970) as the stand-in
+//                           ends, for a benchmark's time from the tool's end
 #include "stand_in_replay.h"
 
 #include <algorithm>
@@ -371,6 +373,16 @@ bool keep_analysis(const std::vector<std::string>& arguments) {
     return true;
 }
 
+void write_end_file() {
+    if (const std::string path = env_text("STAND_IN_END_FILE"); !path.empty()) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count()
+            << '\n';
+    }
+}
+
 int run(const std::vector<std::string>& arguments) {
     process_id grandchild = 0;
     if (const std::string helper = env_text("STAND_IN_GRANDCHILD");
@@ -391,6 +403,7 @@ int run(const std::vector<std::string>& arguments) {
     if (const std::string how = env_text("STAND_IN_CRASH"); !how.empty()) {
         crash(how);
     }
+    write_end_file();
     return static_cast<int>(env_number("STAND_IN_EXIT", 0));
 }
 

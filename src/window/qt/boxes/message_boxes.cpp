@@ -153,9 +153,10 @@ box_answer show_message_box(QWidget& root, box_kind kind, std::string_view title
     if (takes_scrolling_box(message, [&root, &measured, &report, message] {
             return measure_in_ordinary_box(root, measured.emplace(from_utf8(message)), report);
         })) {
+        // Unmeasured, a long report goes into the box from UTF-8 without a whole QString of it.
         return show_scrolling_box(root, kind, title, message,
-                                  measured.has_value() ? std::move(*measured) : from_utf8(message),
-                                  buttons, report);
+                                  measured.has_value() ? std::move(*measured) : QString(), buttons,
+                                  report);
     }
     return show_ordinary_box(root, kind, title, message, measured.value(), buttons, report);
 }

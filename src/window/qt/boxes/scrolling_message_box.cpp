@@ -1,6 +1,7 @@
 #include "boxes/scrolling_message_box.h"
 
 #include "boxes/message_boxes.h"
+#include "boxes/report_pieces.h"
 #include "packaging/box_size.h"
 #include "packaging/outcome.h"
 #include "packaging/texts.h"
@@ -61,14 +62,13 @@ std::optional<QString> take_heading(QString& message) {
     return heading;
 }
 
-// The report, read-only but selectable, each line as long as it was written.
-QPlainTextEdit* make_text_area(QWidget& dialog, const QString& report) {
+// The report, read-only but selectable; a line too long to lay out at once in pieces.
+QPlainTextEdit* make_text_area(QWidget& dialog) {
     auto* text = new QPlainTextEdit(&dialog);
     text->setObjectName(QStringLiteral("message_text"));
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setPlainText(report);
     return text;
 }
 
@@ -104,11 +104,21 @@ scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, std
 
     QLabel* icon = make_icon(*this, kind);
     auto* column = new QVBoxLayout;
-    QString body = std::move(shown);
-    if (const std::optional<QString> heading = take_heading(body)) {
-        column->addWidget(make_heading(*this, *heading));
+    text_ = make_text_area(*this);
+    if (shown.isNull()) {
+        // Not measured, so not converted: the report goes from UTF-8 into the text area.
+        const message_parts parts = split_heading(message);
+        if (message.find('\n') != std::string_view::npos) {
+            column->addWidget(make_heading(*this, from_utf8(parts.heading)));
+        }
+        show_in_pieces(*text_, message.find('\n') != std::string_view::npos ? parts.body : message);
+    } else {
+        QString body = std::move(shown);
+        if (const std::optional<QString> heading = take_heading(body)) {
+            column->addWidget(make_heading(*this, *heading));
+        }
+        show_in_pieces(*text_, std::move(body));
     }
-    text_ = make_text_area(*this, body);
     if (report.has_value()) {
         text_->setFont(*report);
     }
@@ -161,9 +171,10 @@ void scrolling_message_box::showEvent(QShowEvent* event) {
 }
 
 box_contents scrolling_message_box::contents() const {
-    // A selection that spans lines holds a paragraph separator where each line ends.
-    QString selection = text_->textCursor().selectedText();
-    selection.replace(QChar::ParagraphSeparator, u'\n');
+    const QTextCursor cursor = text_->textCursor();
+    const QString selection =
+        cursor.hasSelection() ? report_text(*text_, cursor.selectionStart(), cursor.selectionEnd())
+                              : QString();
     box_contents contents{title_, message_, ok_->text(), selection};
     if (open_folder_ != nullptr) {
         contents.further_buttons.append(open_folder_->text());

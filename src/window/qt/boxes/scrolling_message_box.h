@@ -29,7 +29,8 @@ public:
 
     // title and message are UTF-8 and outlive the box, as the core's texts do while the box is
     // shown: a copy is made from them. shown is the message as the box shows it, made from it
-    // once by the caller; the box keeps no copy of it beside its text area's own. report: the
+    // once by the caller; the box keeps no copy of it beside its text area's own. A null shown:
+    // the box makes it from message, a part at a time, never all of it at once. report: the
     // font of the text area when it holds a tool's report; otherwise the box's own.
     scrolling_message_box(QWidget& parent, box_kind kind, std::string_view title,
                           std::string_view message, QString shown,

@@ -12,6 +12,8 @@
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 
+#include <algorithm>
+
 namespace exe_packer::win32 {
 namespace {
 
@@ -77,7 +79,9 @@ box_answer show_box(HWND owner, box_kind kind, std::string_view title, std::stri
                                return measure_in_ordinary_box(owner, text);
                            });
     if (!converted) {
-        text = to_utf16(message);
+        // With room for the CR each line end gains in a box: a long report is not copied again.
+        text = to_utf16(message,
+                        static_cast<std::size_t>(std::count(message.begin(), message.end(), '\n')));
     }
     std::wstring caption = to_utf16(title);
     if (scrolling) {

@@ -2,6 +2,7 @@
 
 #include "boxes/report_font.h"
 #include "control_classes.h"
+#include "controls/text_view.h"
 #include "packaging/box_size.h"
 #include "packaging/outcome.h"
 #include "platform/dpi_metrics.h"
@@ -126,8 +127,9 @@ box_controls make_controls(HWND box, const box_state& state, HFONT font) {
         SendMessageW(made.report, EM_SETLIMITTEXT, 0, 0);
     } else {
         // The view splits its text into lines at once, whatever its width, and is measured by
-        // them. The report ends the message, which ends it for the view.
-        SetWindowTextW(made.report, state.content.report.data());
+        // them. It shows the report where the box holds it, without a copy of its own.
+        SendMessageW(made.report, text_view_show_text, 0,
+                     reinterpret_cast<LPARAM>(&state.content.report));
     }
     made.buttons = make_box_buttons(box, state.content, font);
     copy_box_on_ctrl_c(made.report, state.content);

@@ -1,5 +1,7 @@
 #include "controls/text_lines.h"
 
+#include "packaging/display_pieces.h"
+
 #include <algorithm>
 
 namespace exe_packer::win32 {
@@ -21,21 +23,8 @@ bool is_low_surrogate(wchar_t c) {
 } // namespace
 
 text_lines::text_lines(std::wstring_view text) : text_(text) {
-    std::size_t piece = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const wchar_t c = text[at];
-        if (is_line_break(c)) {
-            if (c == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') {
-                ++at;
-            }
-            piece = at + 1;
-            starts_.push_back(piece);
-        } else if (at - piece == longest_piece) {
-            // Never between the halves of a surrogate pair.
-            piece = is_low_surrogate(c) ? at - 1 : at;
-            starts_.push_back(piece);
-        }
-    }
+    for_each_display_line_start(text,
+                                [this](std::size_t start, bool) { starts_.push_back(start); });
 }
 
 std::size_t text_lines::next_start(std::size_t line) const {

@@ -5,6 +5,8 @@
 // Plain C++ on std::wstring_view, so that it is tested on any platform.
 #pragma once
 
+#include "packaging/display_pieces.h"
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,7 @@ namespace exe_packer::win32 {
 
 class text_lines {
 public:
-    static constexpr std::size_t longest_piece = 1024;
+    static constexpr std::size_t longest_piece = longest_display_piece;
 
     text_lines() = default;
     explicit text_lines(std::wstring_view text);

@@ -33,8 +33,8 @@ LRESULT on_get_text(const view_state& state, WPARAM capacity, LPARAM buffer) {
     return static_cast<LRESULT>(count);
 }
 
-LRESULT on_set_text(HWND view, view_state& state, const wchar_t* text) {
-    state.text = text != nullptr ? text : L"";
+LRESULT show_text(HWND view, view_state& state, std::wstring_view text) {
+    state.text = text;
     state.lines = text_lines(state.text);
     state.top = 0;
     state.left = 0;
@@ -45,6 +45,11 @@ LRESULT on_set_text(HWND view, view_state& state, const wchar_t* text) {
     update_scroll_bars(view, state);
     InvalidateRect(view, nullptr, FALSE);
     return TRUE;
+}
+
+LRESULT on_set_text(HWND view, view_state& state, const wchar_t* text) {
+    state.owned = text != nullptr ? text : L"";
+    return show_text(view, state, state.owned);
 }
 
 void on_set_font(HWND view, view_state& state, HFONT font, bool redraw) {
@@ -100,6 +105,10 @@ std::optional<LRESULT> on_edit_message(HWND view, view_state& state, UINT messag
     switch (message) {
     case WM_SETTEXT:
         return on_set_text(view, state, reinterpret_cast<const wchar_t*>(lparam));
+    case text_view_show_text:
+        state.owned.clear();
+        state.owned.shrink_to_fit();
+        return show_text(view, state, *reinterpret_cast<const std::wstring_view*>(lparam));
     case WM_GETTEXT:
         return on_get_text(state, wparam, lparam);
     case WM_GETTEXTLENGTH:

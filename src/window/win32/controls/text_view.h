@@ -9,9 +9,16 @@
 // WM_SETTEXT (the view keeps a copy), WM_GETTEXT and WM_GETTEXTLENGTH, WM_SETFONT and
 // WM_GETFONT, EM_GETSEL, EM_SETSEL and WM_COPY, EM_GETLINECOUNT (the lines it shows, pieces of
 // long lines counted) and EM_GETFIRSTVISIBLELINE, WM_VSCROLL and WM_HSCROLL.
+//
+// text_view_show_text shows a text the view keeps no copy of, for a text too long to hold twice:
+// lparam is a const std::wstring_view* to it, which must stay unchanged while the view shows it.
 #pragma once
 
+#include <windows.h>
+
 namespace exe_packer::win32 {
+
+inline constexpr UINT text_view_show_text = WM_USER + 1;
 
 // Registers the window class, once for the process: at start, as the common controls are.
 // Throws system_failure.

@@ -16,8 +16,9 @@
 namespace exe_packer::win32::text_view_detail {
 
 struct view_state {
-    std::wstring text; // what WM_SETTEXT gave
-    text_lines lines;  // of text
+    std::wstring owned;     // what WM_SETTEXT gave
+    std::wstring_view text; // what is shown: owned, or text_view_show_text's
+    text_lines lines;       // of text
     HFONT font = nullptr;
     int line_height = 1;
     int letter_width = 1;
