@@ -55,6 +55,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,9 +83,32 @@ long env_number(const char* name, long fallback) {
     return value == nullptr ? fallback : std::strtol(value, nullptr, 10);
 }
 
+#ifdef _WIN32
+std::string utf8_of_wide(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(utf8.size() - 1);
+    return utf8;
+}
+#endif
+
+// A setting's text in UTF-8, as the tests wrote it: on Windows from the wide environment, so
+// that a path with characters outside the ANSI code page (the build folder's name, say) comes
+// through whole.
 std::string env_text(const char* name) {
+#ifdef _WIN32
+    const std::wstring wide_name(name, name + std::strlen(name));
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+    return value == nullptr ? std::string() : utf8_of_wide(value);
+#else
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : std::string(value);
+#endif
+}
+
+std::filesystem::path path_of(const std::string& utf8) {
+    return {std::u8string(utf8.begin(), utf8.end())};
 }
 
 void record(const std::vector<std::string>& arguments) {
@@ -92,7 +116,7 @@ void record(const std::vector<std::string>& arguments) {
     if (path.empty()) {
         return;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path_of(path), std::ios::binary | std::ios::trunc);
     for (const auto& argument : arguments) {
         out << argument << '\0';
     }
@@ -101,7 +125,7 @@ void record(const std::vector<std::string>& arguments) {
 void write_standard_error() {
     const std::string path = env_text("STAND_IN_STDERR");
     if (!path.empty()) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path_of(path), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         for (long copy = env_number("STAND_IN_STDERR_REPEAT", 1); copy > 0; --copy) {
             std::fwrite(bytes.data(), 1, bytes.size(), stderr);
@@ -213,17 +237,18 @@ void write_pid_file(process_id grandchild) {
     }
     const std::string partial = path + ".partial";
     {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        std::ofstream out(path_of(partial), std::ios::binary | std::ios::trunc);
         out << own_id() << ' ' << grandchild << '\n';
     }
     std::remove(path.c_str());
-    std::rename(partial.c_str(), path.c_str());
+    std::error_code ignored;
+    std::filesystem::rename(path_of(partial), path_of(path), ignored);
 }
 
 void wait_for_file(const std::string& path) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::error_code ignored;
-    while (!std::filesystem::exists(std::filesystem::path(path), ignored) &&
+    while (!std::filesystem::exists(path_of(path), ignored) &&
            std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -253,11 +278,11 @@ void write_paced_standard_error() {
     std::error_code ignored;
     for (int step = 0;; ++step) {
         const std::string piece = prefix + std::to_string(step);
-        if (!std::filesystem::exists(std::filesystem::path(piece), ignored)) {
+        if (!std::filesystem::exists(path_of(piece), ignored)) {
             return;
         }
         wait_for_file(piece + ".go");
-        std::ifstream in(piece, std::ios::binary);
+        std::ifstream in(path_of(piece), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         std::fwrite(bytes.data(), 1, bytes.size(), stderr);
         std::fflush(stderr);
@@ -265,7 +290,7 @@ void write_paced_standard_error() {
 }
 
 std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path_of(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -280,10 +305,6 @@ void write_replayed_log() {
         {file_bytes(log), env_number("STAND_IN_REPLAY_SPEED", 1),
          hold.empty() ? std::string() : env_text("STAND_IN_REPLAY_HOLD_AT"),
          [&hold](int held) { wait_for_file(hold + std::to_string(held) + ".go"); }});
-}
-
-std::filesystem::path path_of(const std::string& utf8) {
-    return {std::u8string(utf8.begin(), utf8.end())};
 }
 
 std::string utf8_of(const std::filesystem::path& path) {
@@ -367,7 +388,7 @@ bool keep_analysis(const std::vector<std::string>& arguments) {
         return false;
     }
     std::filesystem::create_directories(folder);
-    std::ifstream in(kept, std::ios::binary);
+    std::ifstream in(path_of(kept), std::ios::binary);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << in.rdbuf();
     return true;
@@ -375,7 +396,7 @@ bool keep_analysis(const std::vector<std::string>& arguments) {
 
 void write_end_file() {
     if (const std::string path = env_text("STAND_IN_END_FILE"); !path.empty()) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
+        std::ofstream(path_of(path), std::ios::binary | std::ios::trunc)
             << std::chrono::duration_cast<std::chrono::nanoseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
                    .count()
@@ -415,12 +436,7 @@ int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
     std::vector<std::string> arguments;
     for (int index = 0; index < argc; ++index) {
-        const int size =
-            WideCharToMultiByte(CP_UTF8, 0, argv[index], -1, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[index], -1, utf8.data(), size, nullptr, nullptr);
-        utf8.resize(utf8.size() - 1);
-        arguments.push_back(std::move(utf8));
+        arguments.push_back(utf8_of_wide(argv[index]));
     }
     return run(arguments);
 }
