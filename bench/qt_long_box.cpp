@@ -1,3 +1,4 @@
+#include "boxes/report_view.h"
 #include "measure.h"
 #include "paint_watch.h"
 #include "qt_modes.h"
@@ -6,7 +7,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,7 +37,7 @@ struct box_figures {
 box_figures one_run(window_session& session, long text_bytes) {
     box_figures figures;
     const std::int64_t open = session.press([&](QWidget& box) {
-        auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"));
+        auto* text = box.findChild<exe_packer::qt::report_view*>(QStringLiteral("message_text"));
         if (text == nullptr) {
             throw std::runtime_error("the failure box has no scrolling text");
         }
@@ -53,7 +53,7 @@ box_figures one_run(window_session& session, long text_bytes) {
             throw std::runtime_error("Ctrl+Home did not reach the top of the text");
         }
         // The whole report, and only it, after the headline.
-        if (text->document()->characterCount() < text_bytes) {
+        if (static_cast<long>(text->report().size()) < text_bytes) {
             throw std::runtime_error("the failure box lost part of the report");
         }
 
