@@ -105,8 +105,8 @@ private Q_SLOTS:
         const std::size_t second = at_cut ? 1 : 2;
         const std::size_t second_start = at_cut ? first_line_end : first_line_end + line_end.size();
         const std::size_t first_line = at_cut ? 0 : 1;
-        const qsizetype first_column = static_cast<qsizetype>(
-            first_line_end - 2 - (at_cut ? 0 : longest_display_piece));
+        const qsizetype first_column =
+            static_cast<qsizetype>(first_line_end - 2 - (at_cut ? 0 : longest_display_piece));
         switch (how) {
         case select_by::keys:
             QTest::keyClick(view_.get(), Qt::Key_Home, Qt::ControlModifier);
@@ -128,8 +128,7 @@ private Q_SLOTS:
             QTest::mousePress(view_->viewport(), Qt::LeftButton, {},
                               point_at(*view_, first_line, first_column));
             QTest::mouseMove(view_->viewport(), point_at(*view_, second, 2));
-            QTest::mouseRelease(view_->viewport(), Qt::LeftButton, {},
-                                point_at(*view_, second, 2));
+            QTest::mouseRelease(view_->viewport(), Qt::LeftButton, {}, point_at(*view_, second, 2));
             break;
         }
         const std::string expected = report.substr(first_line_end - 2, 2) +

@@ -62,8 +62,8 @@ bool inside_character(std::string_view text, std::size_t at) {
 }
 
 report_lines::report_lines(std::string_view text)
-    : text_(text.substr(0, std::min<std::size_t>(text.size(),
-                                                 std::numeric_limits<std::uint32_t>::max()))) {
+    : text_(text.substr(
+          0, std::min<std::size_t>(text.size(), std::numeric_limits<std::uint32_t>::max()))) {
     starts_.push_back(0);
     for_each_display_line_start(text_, [this](std::size_t start, bool) {
         starts_.push_back(static_cast<std::uint32_t>(start));

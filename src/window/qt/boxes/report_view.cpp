@@ -53,7 +53,8 @@ void report_view::index(std::string_view report) {
     lay_out(longest, lines_.longest());
     widest_ = static_cast<int>(std::ceil(longest.lineAt(0).naturalTextWidth()));
     setAccessibleDescription(
-        characters_of(report.substr(0, std::min<std::size_t>(report.size(), 4 * described_characters)))
+        characters_of(
+            report.substr(0, std::min<std::size_t>(report.size(), 4 * described_characters)))
             .left(described_characters));
     update_scroll_bars();
     viewport()->update();
@@ -156,8 +157,8 @@ std::size_t report_view::offset_at(QPoint point) const {
                                    static_cast<std::ptrdiff_t>(lines_.count() - 1)));
     QTextLayout layout;
     lay_out(layout, line);
-    const int column = layout.lineAt(0).xToCursor(point.x() - margin +
-                                                  horizontalScrollBar()->value());
+    const int column =
+        layout.lineAt(0).xToCursor(point.x() - margin + horizontalScrollBar()->value());
     return lines_.start(line) + byte_of(lines_.line(line), column);
 }
 
@@ -183,7 +184,8 @@ void report_view::paintEvent(QPaintEvent* /*event*/) {
         if (from < to && from <= end && to >= start) {
             const qsizetype begin = column_of(bytes, std::max(from, start) - start);
             const qsizetype finish = column_of(bytes, std::min(to, end) - start);
-            selections.append({static_cast<int>(begin), static_cast<int>(finish - begin), selected});
+            selections.append(
+                {static_cast<int>(begin), static_cast<int>(finish - begin), selected});
         }
         const QPointF at(left, margin + static_cast<qreal>(line - first) * height);
         layout.draw(&painter, at, selections);

@@ -89,7 +89,7 @@ private:
     std::size_t anchor_ = 0;
     std::size_t caret_ = 0;
     mutable qreal wanted_x_ = -1; // where Up and Down keep the caret; negative: where it is
-    int widest_ = 0;      // the widest line measured, in pixels
+    int widest_ = 0;              // the widest line measured, in pixels
     bool selecting_ = false;
 };
 
