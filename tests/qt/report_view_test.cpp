@@ -7,6 +7,7 @@
 #include "packaging/display_pieces.h"
 #include "window_finder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
@@ -155,6 +156,14 @@ private Q_SLOTS:
         for (std::size_t line = 0; line < view_->line_count(); ++line) {
             shown += view_->line_text(line);
         }
+        // A screen reader is told how the report begins.
+        QAccessible::setActive(true);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view_.get());
+        QVERIFY(accessible != nullptr);
+        QVERIFY(
+            accessible->text(QAccessible::Description)
+                .startsWith(QStringLiteral("错误：找不到模块 \U0001F600 \U00020000\r\n第二行")));
+        QAccessible::setActive(false);
         QString without_line_ends = characters(report);
         without_line_ends.remove(u'\r').remove(u'\n');
         QCOMPARE(shown, without_line_ends);
