@@ -106,7 +106,7 @@ private Q_SLOTS:
         const std::size_t second = at_cut ? 1 : 2;
         const std::size_t second_start = at_cut ? first_line_end : first_line_end + line_end.size();
         const std::size_t first_line = at_cut ? 0 : 1;
-        const qsizetype first_column =
+        const auto first_column =
             static_cast<qsizetype>(first_line_end - 2 - (at_cut ? 0 : longest_display_piece));
         switch (how) {
         case select_by::keys:
