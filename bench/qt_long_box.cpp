@@ -1,3 +1,4 @@
+#include "boxes/report_view.h"
 #include "measure.h"
 #include "paint_watch.h"
 #include "qt_modes.h"

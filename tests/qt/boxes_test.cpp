@@ -3,6 +3,7 @@
 // before it reaches a box.
 #include "boxes/message_boxes.h"
 #include "boxes/report_font.h"
+#include "boxes/report_view.h"
 #include "packaging/display_pieces.h"
 #include "platform/locale_decoding.h"
 #include "platform/toolkit_translations.h"
@@ -14,18 +15,15 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <memory>
 
 using exe_packer::box_kind;
+using exe_packer::qt::report_view;
 using exe_packer::qt::standard_error_to_utf8;
 using namespace exe_packer::qt::testing;
 
@@ -74,10 +72,9 @@ struct lines_in_view {
     int last;
 };
 
-lines_in_view visible_lines(QPlainTextEdit& text) {
-    const QRect area = text.viewport()->rect();
-    return {text.cursorForPosition(area.topLeft()).blockNumber(),
-            text.cursorForPosition(QPoint(area.left(), area.bottom())).blockNumber()};
+lines_in_view visible_lines(const report_view& text) {
+    return {static_cast<int>(text.first_visible_line()),
+            static_cast<int>(text.last_visible_line())};
 }
 
 QString many_lines(int count) {
@@ -176,12 +173,12 @@ private Q_SLOTS:
                 QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
                 QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
                 copied_with_button_focus = QGuiApplication::clipboard()->text();
-                if (auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"))) {
+                if (auto* text = box.findChild<report_view*>(QStringLiteral("message_text"))) {
                     text->setFocus();
                     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
                     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
                     copied_with_text_focus = QGuiApplication::clipboard()->text();
-                    QVERIFY(!text->textCursor().hasSelection());
+                    QVERIFY(!text->has_selection());
                 }
             });
         QCOMPARE(copied_with_button_focus, copy_form(QStringLiteral("错误"), message));
@@ -212,7 +209,7 @@ private Q_SLOTS:
                 show_message_box(*root_, box_kind::error, QStringLiteral("错误"), many_lines(100));
             },
             [&](QWidget& box, const shown_box&) {
-                auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"));
+                auto* text = box.findChild<report_view*>(QStringLiteral("message_text"));
                 QVERIFY(text != nullptr);
                 // Into the report, to its first line, and the selection made with the keys.
                 QTest::mouseClick(text->viewport(), Qt::LeftButton, {},
@@ -258,11 +255,11 @@ private Q_SLOTS:
                                  QStringLiteral("打包失败！\n") + report);
             },
             [&](QWidget& box, const shown_box&) {
-                auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"));
+                auto* text = box.findChild<report_view*>(QStringLiteral("message_text"));
                 QVERIFY(text != nullptr);
-                for (QTextBlock block = text->document()->begin(); block.isValid();
-                     block = block.next()) {
-                    longest_block = std::max(longest_block, block.length() - 1);
+                for (std::size_t line = 0; line < text->line_count(); ++line) {
+                    longest_block =
+                        std::max(longest_block, static_cast<int>(text->line_text(line).size()));
                 }
                 text->setFocus();
                 QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
@@ -403,7 +400,7 @@ private Q_SLOTS:
             [&](QWidget& box, const shown_box&) {
                 QWidget* target = box.focusWidget();
                 if (focus_on_text) {
-                    target = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"));
+                    target = box.findChild<report_view*>(QStringLiteral("message_text"));
                     target->setFocus();
                 }
                 QVERIFY(target != nullptr);
@@ -426,7 +423,7 @@ private Q_SLOTS:
             [&](QWidget& box, const shown_box&) {
                 box_frame = box.frameGeometry();
                 room = box.screen()->availableGeometry();
-                scroll_range = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"))
+                scroll_range = box.findChild<report_view*>(QStringLiteral("message_text"))
                                    ->verticalScrollBar()
                                    ->maximum();
             });
@@ -523,13 +520,13 @@ private Q_SLOTS:
             [&] { show_message_box(*root_, box_kind::error, QStringLiteral("错误"), message); },
             [&](QWidget& box, const shown_box&) {
                 auto* label = box.findChild<QLabel*>(QStringLiteral("message_heading"));
-                auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"));
+                auto* text = box.findChild<report_view*>(QStringLiteral("message_text"));
                 QVERIFY(label != nullptr && text != nullptr);
                 QVERIFY(label->isVisible());
                 // Above the text area, not inside it.
                 QVERIFY(label->geometry().bottom() < text->geometry().top());
                 heading = label->text();
-                blocks = text->document()->blockCount();
+                blocks = static_cast<int>(text->line_count());
                 at_open = visible_lines(*text);
 
                 // Into the text, as a user clicks it, then to its first line.
@@ -597,12 +594,16 @@ private Q_SLOTS:
                                                  exe_packer::box_text::tool_report);
             },
             [&](QWidget& box, const shown_box&) {
-                if (auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"))) {
+                if (auto* text = box.findChild<report_view*>(QStringLiteral("message_text"))) {
                     // Where the text area's own layout puts each character.
                     const auto x_at = [text](const QString& line, qsizetype column) {
-                        QTextCursor cursor(text->document()->find(line));
-                        cursor.setPosition(cursor.selectionStart() + static_cast<int>(column));
-                        return static_cast<qreal>(text->cursorRect(cursor).left());
+                        for (std::size_t shown = 0; shown < text->line_count(); ++shown) {
+                            const qsizetype at = text->line_text(shown).indexOf(line);
+                            if (at >= 0) {
+                                return text->x_of(shown, at + column);
+                            }
+                        }
+                        return qreal{-1};
                     };
                     code_x = x_at(code, code.indexOf(u')'));
                     caret_x = x_at(caret, caret.indexOf(u'^'));

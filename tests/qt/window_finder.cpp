@@ -1,12 +1,11 @@
 #include "window_finder.h"
 
-#include "boxes/report_pieces.h"
+#include "boxes/report_view.h"
 #include "packing_window.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -159,8 +158,9 @@ shown_box read_box(QWidget& box) {
     if (const auto* heading = box.findChild<QLabel*>(QStringLiteral("message_heading"))) {
         read.text = heading->text() + QLatin1Char('\n');
     }
-    if (const auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text"))) {
-        read.text += report_text(*text);
+    if (const auto* text =
+            box.findChild<exe_packer::qt::report_view*>(QStringLiteral("message_text"))) {
+        read.text += text->text();
     }
     read.kind = box.property("box_kind").toString();
     return read;

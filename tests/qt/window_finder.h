@@ -6,9 +6,9 @@
 //   - a short message is a QMessageBox: title = windowTitle(), text = text(), kind from icon();
 //     a tool's report is its informativeText(), below the heading in text();
 //   - a long message is the program's scrolling box: title = windowTitle(), the message's first
-//     line in the QLabel named "message_heading" and the rest in the read-only QPlainTextEdit
-//     named "message_text" (a message without a line feed has no heading: all of it is in the
-//     text area; a long line there is in pieces, read joined again: report_pieces.h), kind in
+//     line in the QLabel named "message_heading" and the rest in the report_view named
+//     "message_text" (a message without a line feed has no heading: all of it is in the text
+//     area; a long line there is in pieces, read joined again: report_view.h), kind in
 //     the property "box_kind" ("warning", "information", "error"); its OK
 //     button is in a QDialogButtonBox.
 // A box of two buttons has 打开所在文件夹 as the QPushButton named "open_folder_button".

@@ -81,11 +81,10 @@ void set_report_apart(QMessageBox& ordinary_box, const QString& text, const QFon
 }
 
 box_answer show_scrolling_box(QWidget& root, box_kind kind, std::string_view title,
-                              std::string_view message, QString shown, box_buttons buttons,
+                              std::string_view message, box_buttons buttons,
                               const std::optional<QFont>& report) {
-    // A long report is kept once, in the box's text area.
-    scrolling_message_box scrolling_box(root, kind, title, message, std::move(shown), buttons,
-                                        report);
+    // A long report is kept once, as the core gave it: the box's text area shows its bytes.
+    scrolling_message_box scrolling_box(root, kind, title, message, buttons, report);
     const message_copier copier(scrolling_box,
                                 [&scrolling_box] { return scrolling_box.contents(); });
     return scrolling_box.exec() == scrolling_message_box::open_folder_result
@@ -153,10 +152,9 @@ box_answer show_message_box(QWidget& root, box_kind kind, std::string_view title
     if (takes_scrolling_box(message, [&root, &measured, &report, message] {
             return measure_in_ordinary_box(root, measured.emplace(from_utf8(message)), report);
         })) {
-        // Unmeasured, a long report goes into the box from UTF-8 without a whole QString of it.
-        return show_scrolling_box(root, kind, title, message,
-                                  measured.has_value() ? std::move(*measured) : QString(), buttons,
-                                  report);
+        // What was measured is not kept: the box shows the message's own bytes.
+        measured.reset();
+        return show_scrolling_box(root, kind, title, message, buttons, report);
     }
     return show_ordinary_box(root, kind, title, message, measured.value(), buttons, report);
 }

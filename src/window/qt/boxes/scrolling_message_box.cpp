@@ -1,7 +1,7 @@
 #include "boxes/scrolling_message_box.h"
 
 #include "boxes/message_boxes.h"
-#include "boxes/report_pieces.h"
+#include "boxes/report_view.h"
 #include "packaging/box_size.h"
 #include "packaging/outcome.h"
 #include "packaging/texts.h"
@@ -11,17 +11,15 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
-#include <QTextCursor>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 namespace exe_packer::qt {
 
@@ -48,34 +46,16 @@ QLabel* make_heading(QWidget& dialog, const QString& heading) {
     return label;
 }
 
-// The message's first line, taken off message in place when it has more lines than one, so that
-// a report of any length is held once here and then once in the text area.
-std::optional<QString> take_heading(QString& message) {
-    if (!message.contains(u'\n')) {
-        return std::nullopt;
-    }
-    const auto parts =
-        split_heading(std::u16string_view(reinterpret_cast<const char16_t*>(message.utf16()),
-                                          static_cast<std::size_t>(message.size())));
-    QString heading = message.left(static_cast<qsizetype>(parts.heading.size()));
-    message.remove(0, message.size() - static_cast<qsizetype>(parts.body.size()));
-    return heading;
-}
-
-// The report, read-only but selectable; a line too long to lay out at once in pieces.
-QPlainTextEdit* make_text_area(QWidget& dialog) {
-    auto* text = new QPlainTextEdit(&dialog);
+// The report, read-only but selectable, shown from the message's own bytes.
+report_view* make_text_area(QWidget& dialog) {
+    auto* text = new report_view(&dialog);
     text->setObjectName(QStringLiteral("message_text"));
-    text->setReadOnly(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
     return text;
 }
 
-// Around the text area's lines: its frame, the document's margins and a scroll bar either way.
-box_extent text_padding(const QPlainTextEdit& text) {
-    const int around = 2 * text.frameWidth() +
-                       static_cast<int>(std::ceil(2 * text.document()->documentMargin())) +
+// Around the text area's lines: its frame, its margins and a scroll bar either way.
+box_extent text_padding(const report_view& text) {
+    const int around = 2 * text.frameWidth() + 2 * report_view::margin +
                        text.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &text);
     return {around, around};
 }
@@ -93,8 +73,7 @@ void lay_out(QWidget& dialog, QLabel* icon, QLayout* message, QWidget* buttons) 
 } // namespace
 
 scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, std::string_view title,
-                                             std::string_view message, QString shown,
-                                             box_buttons buttons,
+                                             std::string_view message, box_buttons buttons,
                                              const std::optional<QFont>& report)
     : QDialog(&parent), title_(title), message_(message) {
     setObjectName(QStringLiteral("message_box"));
@@ -105,20 +84,12 @@ scrolling_message_box::scrolling_message_box(QWidget& parent, box_kind kind, std
     QLabel* icon = make_icon(*this, kind);
     auto* column = new QVBoxLayout;
     text_ = make_text_area(*this);
-    if (shown.isNull()) {
-        // Not measured, so not converted: the report goes from UTF-8 into the text area.
-        const message_parts parts = split_heading(message);
-        if (message.find('\n') != std::string_view::npos) {
-            column->addWidget(make_heading(*this, from_utf8(parts.heading)));
-        }
-        show_in_pieces(*text_, message.find('\n') != std::string_view::npos ? parts.body : message);
-    } else {
-        QString body = std::move(shown);
-        if (const std::optional<QString> heading = take_heading(body)) {
-            column->addWidget(make_heading(*this, *heading));
-        }
-        show_in_pieces(*text_, std::move(body));
+    const bool headed = message.find('\n') != std::string_view::npos;
+    const message_parts parts = split_heading(message);
+    if (headed) {
+        column->addWidget(make_heading(*this, from_utf8(parts.heading)));
     }
+    text_->show_report(headed ? parts.body : message);
     if (report.has_value()) {
         text_->setFont(*report);
     }
@@ -150,7 +121,7 @@ void scrolling_message_box::fit_to_screen(const QWidget& parent) {
     const QRect room = parent.screen()->availableGeometry();
     // All of the box but the text area, as its layout places them.
     const QSize frame = sizeHint() - text_->sizeHint();
-    const int lines = text_->document()->blockCount();
+    const auto lines = static_cast<int>(std::min<std::size_t>(text_->line_count(), INT_MAX));
     const scrolling_box_size fitted = fit_scrolling_box({{room.width(), room.height()},
                                                          metrics.averageCharWidth(),
                                                          metrics.lineSpacing(),
@@ -165,16 +136,12 @@ void scrolling_message_box::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         // The text area has its size by now: its last line goes to the bottom of it.
-        text_->moveCursor(QTextCursor::End);
-        text_->ensureCursorVisible();
+        text_->move_to_end();
     }
 }
 
 box_contents scrolling_message_box::contents() const {
-    const QTextCursor cursor = text_->textCursor();
-    const QString selection =
-        cursor.hasSelection() ? report_text(*text_, cursor.selectionStart(), cursor.selectionEnd())
-                              : QString();
+    const QString selection = text_->selected_text();
     box_contents contents{title_, message_, ok_->text(), selection};
     if (open_folder_ != nullptr) {
         contents.further_buttons.append(open_folder_->text());

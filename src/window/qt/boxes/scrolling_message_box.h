@@ -10,15 +10,15 @@
 
 #include <QDialog>
 #include <QFont>
-#include <QString>
 #include <optional>
 #include <string_view>
 
 class QDialogButtonBox;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace exe_packer::qt {
+
+class report_view;
 
 class scrolling_message_box final : public QDialog {
     Q_OBJECT
@@ -28,13 +28,10 @@ public:
     static constexpr int open_folder_result = 2;
 
     // title and message are UTF-8 and outlive the box, as the core's texts do while the box is
-    // shown: a copy is made from them. shown is the message as the box shows it, made from it
-    // once by the caller; the box keeps no copy of it beside its text area's own. A null shown:
-    // the box makes it from message, a part at a time, never all of it at once. report: the
-    // font of the text area when it holds a tool's report; otherwise the box's own.
+    // shown: the text area shows the message's own bytes, and copies nothing of them. report:
+    // the font of the text area when it holds a tool's report; otherwise the box's own.
     scrolling_message_box(QWidget& parent, box_kind kind, std::string_view title,
-                          std::string_view message, QString shown,
-                          box_buttons buttons = box_buttons::ok,
+                          std::string_view message, box_buttons buttons = box_buttons::ok,
                           const std::optional<QFont>& report = std::nullopt);
 
     // What a copy reads: the title, the whole message, the buttons, and what is selected in
@@ -50,7 +47,7 @@ private:
 
     std::string_view title_;
     std::string_view message_;
-    QPlainTextEdit* text_ = nullptr;
+    report_view* text_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* open_folder_ = nullptr; // null when the box has only OK
 };
