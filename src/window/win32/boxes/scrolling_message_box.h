@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -31,6 +32,13 @@ inline constexpr int scrolling_box_heading_id = 102;
 // when the box cannot be shown.
 std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
                                        std::wstring message, std::vector<std::wstring> buttons,
+                                       box_text text = box_text::own_words);
+
+// The same for a message in UTF-8 as the core makes it (LF line ends, no NUL), which must
+// outlive the box: a report too long for the edit control is shown where it is, in the text
+// view, with no UTF-16 copy of it; a shorter one is converted for the edit control.
+std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
+                                       std::string_view message, std::vector<std::wstring> buttons,
                                        box_text text = box_text::own_words);
 
 } // namespace exe_packer::win32
