@@ -194,6 +194,26 @@ struct appending_sink {
     [[nodiscard]] bool undecodable() const { return stand_in(); }
 };
 
+// Stops at the first change: a piece that is not the next part of the bytes themselves (a line
+// end made LF, a sequence left out before it) or a stand-in.
+struct unchanged_sink {
+    const char* next = nullptr;
+
+    bool text(std::string_view piece) {
+        if (piece.data() != next) {
+            next = nullptr;
+            return false;
+        }
+        next += piece.size();
+        return true;
+    }
+    bool stand_in() {
+        next = nullptr;
+        return false;
+    }
+    bool undecodable() { return stand_in(); }
+};
+
 // Stops at the first piece that shows something.
 struct looking_sink {
     bool found = false;
@@ -225,6 +245,13 @@ std::string visible_text(std::string_view bytes, text_end end) {
     shown.reserve(bytes.size());
     append_visible_text(shown, bytes, end);
     return shown;
+}
+
+bool shows_as_it_is(std::string_view bytes) {
+    unchanged_sink sink{bytes.data()};
+    read_pieces(bytes, text_end::complete, sink);
+    // A sequence left out at the very end hands over no piece after it.
+    return sink.next == bytes.data() + bytes.size();
 }
 
 bool has_visible_text(std::string_view bytes, text_end end) {

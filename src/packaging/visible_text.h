@@ -30,6 +30,10 @@ void append_visible_text(std::string& shown, std::string_view bytes,
 // The same into a string of its own.
 std::string visible_text(std::string_view bytes, text_end end = text_end::complete);
 
+// Whether bytes are shown exactly as they are (visible_text would give them back unchanged), so
+// that a report can be shown in its own buffer instead of a copy. One pass, nothing allocated.
+bool shows_as_it_is(std::string_view bytes);
+
 // Whether a line of the tool's shows anything: false when it holds only escape sequences,
 // controls, whitespace and characters that take no room (zero-width spaces and joiners,
 // variation selectors and the other default-ignorable characters). Bytes that are not UTF-8

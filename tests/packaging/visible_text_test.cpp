@@ -84,6 +84,8 @@ TEST_P(shown_text, is_what_the_tool_wrote_never_what_it_could_make_the_screen_do
     EXPECT_EQ(visible_text(GetParam().bytes), GetParam().shown);
     // What is shown is shown again as it is.
     EXPECT_EQ(visible_text(GetParam().shown), GetParam().shown);
+    EXPECT_TRUE(shows_as_it_is(GetParam().shown));
+    EXPECT_EQ(shows_as_it_is(GetParam().bytes), GetParam().bytes == GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
