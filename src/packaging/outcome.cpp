@@ -76,13 +76,11 @@ box failure_box(const run_result& result) {
     return failure_box_of(std::move(message));
 }
 
-// The same in the report's own buffer when it shows as it is; the heading goes in before it
-// there, in place when the buffer has room.
+// The same in the report's own buffer; the heading goes in before it there, in place when the
+// buffer has room (a CR LF made LF leaves some).
 box failure_box(run_result&& result) {
-    if (!shows_as_it_is(result.standard_error)) {
-        return failure_box(std::as_const(result));
-    }
     std::string message = std::move(result.standard_error);
+    make_visible_in_place(message);
     message.insert(0, failure_heading(result));
     return failure_box_of(std::move(message));
 }
