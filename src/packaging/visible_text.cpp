@@ -218,7 +218,7 @@ struct in_place_sink {
         read = read_to;
     }
     bool text_piece(std::string_view piece) {
-        const std::less<const char*> before;
+        const std::less<> before;
         const bool of_the_bytes =
             !before(piece.data(), text.data()) && before(piece.data(), text.data() + text.size());
         put(piece, of_the_bytes
@@ -236,9 +236,9 @@ struct in_place_sink {
 // read_pieces calls text(); in_place_sink's own is text_piece, its buffer being named text.
 struct in_place_adapter {
     in_place_sink& sink;
-    bool text(std::string_view piece) const { return sink.text_piece(piece); }
-    bool stand_in() const { return sink.stand_in(); }
-    bool undecodable() const { return sink.undecodable(); }
+    [[nodiscard]] bool text(std::string_view piece) const { return sink.text_piece(piece); }
+    [[nodiscard]] bool stand_in() const { return sink.stand_in(); }
+    [[nodiscard]] bool undecodable() const { return sink.undecodable(); }
 };
 
 // Stops at the first piece that shows something.
