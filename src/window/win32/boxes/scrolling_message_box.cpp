@@ -36,7 +36,8 @@ struct box_state {
     // The box's texts, for the controls and for Ctrl+C. content.message holds the whole message
     // with CR LF line ends, as the edit control wants it; the first line shown as the heading,
     // when there is one: message[0, heading) is the heading, and the report (content.report)
-    // holds the message from body on.
+    // holds the message from body on. A report for the text view stays in UTF-8 where the core
+    // holds it (content.report_utf8), and message holds only the heading and its CR LF.
     box_content content;
     std::size_t heading = 0;
     std::size_t body = 0;
@@ -271,11 +272,9 @@ INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lpa
     return FALSE;
 }
 
-} // namespace
-
-std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
-                                       std::wstring message, std::vector<std::wstring> buttons,
-                                       box_text text) {
+// A report short enough for the edit control, which wants it in UTF-16 with CR LF line ends.
+std::size_t show_in_edit(HWND owner, const wchar_t* icon, std::wstring title, std::wstring message,
+                         std::vector<std::wstring> buttons, box_text text) {
     box_state state{};
     state.icon = icon;
     state.text = text;
@@ -294,9 +293,7 @@ std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wst
                           reinterpret_cast<LPARAM>(&state), state.failure);
 }
 
-} // namespace exe_packer::win32
-
-namespace exe_packer::win32 {
+} // namespace
 
 std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
                                        std::string_view message, std::vector<std::wstring> buttons,
@@ -306,9 +303,8 @@ std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wst
     const std::string_view report = has_heading ? parts.body : message;
     if (report.size() <= most_characters_for_edit ||
         shown_units(report, true) <= most_characters_for_edit) {
-        // Short enough for the edit control, which wants it in UTF-16.
-        return show_scrolling_message_box(owner, icon, std::move(title), to_utf16(message),
-                                          std::move(buttons), text);
+        return show_in_edit(owner, icon, std::move(title), to_utf16(message), std::move(buttons),
+                            text);
     }
     box_state state{};
     state.icon = icon;
