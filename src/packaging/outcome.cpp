@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace exe_packer {
 
@@ -45,24 +46,43 @@ bool tool_ignored_icon(std::string_view standard_error) {
     return false;
 }
 
-// 打包失败！ over the tool's report; between them, for a tool that did not end by itself, the
-// line that says how it ended. The report is copied once, into the message.
-box failure_box(const run_result& result) {
-    std::string message;
-    const std::string how_it_ended =
-        result.exited_normally ? std::string() : abnormal_end_line(result.exit_status);
-    message.reserve(text::failure_message.size() + how_it_ended.size() + 2 +
-                    result.standard_error.size());
-    append_visible_text(message, text::failure_message);
-    message.push_back('\n');
-    if (!how_it_ended.empty()) {
-        append_visible_text(message, how_it_ended);
-        message.push_back('\n');
+// What stands above the tool's report in a failure's message: 打包失败！ and, for a tool that
+// did not end by itself, the line that says how it ended, each on a line of its own.
+std::string failure_heading(const run_result& result) {
+    std::string heading = visible_text(text::failure_message);
+    heading.push_back('\n');
+    if (const std::string how_it_ended =
+            result.exited_normally ? std::string() : abnormal_end_line(result.exit_status);
+        !how_it_ended.empty()) {
+        append_visible_text(heading, how_it_ended);
+        heading.push_back('\n');
     }
-    append_visible_text(message, result.standard_error);
+    return heading;
+}
+
+box failure_box_of(std::string message) {
     box failure{box_kind::error, visible_text(text::error_title), std::move(message)};
     failure.text = box_text::tool_report;
     return failure;
+}
+
+// 打包失败！ over the tool's report. The report is copied once, into the message.
+box failure_box(const run_result& result) {
+    const std::string heading = failure_heading(result);
+    std::string message;
+    message.reserve(heading.size() + result.standard_error.size());
+    message.append(heading);
+    append_visible_text(message, result.standard_error);
+    return failure_box_of(std::move(message));
+}
+
+// The same in the report's own buffer; the heading goes in before it there, in place when the
+// buffer has room (a CR LF made LF leaves some).
+box failure_box(run_result&& result) {
+    std::string message = std::move(result.standard_error);
+    make_visible_in_place(message);
+    message.insert(0, failure_heading(result));
+    return failure_box_of(std::move(message));
 }
 
 } // namespace
@@ -84,6 +104,13 @@ box judge_outcome(const run_result& result, const missing_imports& missing) {
         made.message.append(text::ignored_icon_note);
     }
     return made;
+}
+
+box judge_outcome(run_result&& result, const missing_imports& missing) {
+    if (!result.exited_normally || result.exit_status != 0) {
+        return failure_box(std::move(result));
+    }
+    return judge_outcome(std::as_const(result), missing);
 }
 
 box missing_imports_box(const missing_imports& missing) {

@@ -48,6 +48,10 @@ struct missing_imports {
 // its start, with the same buttons.
 box judge_outcome(const run_result& result, const missing_imports& missing);
 
+// The same, taking the run's standard error over: a failure's report that shows as it is
+// becomes the message in its own buffer, so that the report is not held twice.
+box judge_outcome(run_result&& result, const missing_imports& missing);
+
 // At most this many module names are listed; the count of all of them follows.
 inline constexpr std::size_t most_missing_modules_named = 10;
 

@@ -33,8 +33,10 @@ struct judged_run {
     bool redo_analysis;
 };
 
-// The judgement of one run. A warnings file that cannot be read says nothing.
-judged_run judge_run(const run_result& result, std::string_view py_file) {
+// The judgement of one run. A warnings file that cannot be read says nothing. The run is taken
+// over: a failure's message is made in the report's buffer, and a success's report goes with
+// result, not kept by an empty result assigned over it.
+judged_run judge_run(run_result result, std::string_view py_file) {
     missing_imports missing{utf8_from_path(path_from_utf8(py_file).filename()), {}};
     bool reused = false;
     if (result.exited_normally && result.exit_status == 0) {
@@ -43,7 +45,8 @@ judged_run judge_run(const run_result& result, std::string_view py_file) {
         missing.modules = missing_top_level_imports_in_file(warnings.path, absolute_path(py_file),
                                                             native_path_style);
     }
-    return {judge_outcome(result, missing), reused && !missing.modules.empty()};
+    const bool redo = reused && !missing.modules.empty();
+    return {judge_outcome(std::move(result), missing), redo};
 }
 
 // The error box for a failure of a step other than a box of its own.
@@ -90,11 +93,7 @@ packing_step packing_flow::start_packing(packing_fields fields) {
 }
 
 packing_step packing_flow::run_ended(run_result result) {
-    judged_run judged = judge_run(result, fields_.py_file);
-    {
-        // Gone with its buffer: assigning an empty result would keep the report's capacity.
-        const run_result dropped = std::move(result);
-    }
+    judged_run judged = judge_run(std::move(result), fields_.py_file);
     if (judged.redo_analysis && !analysis_redone_) {
         analysis_redone_ = true;
         try {

@@ -139,7 +139,10 @@ std::string decode_tool_output(std::string bytes, const system_decoder& decode_s
     if (is_valid_utf8(bytes)) {
         return bytes;
     }
-    return decode_system(bytes);
+    std::string decoded = decode_system(bytes);
+    // Freed here, not when the caller's expression ends: the report is held once.
+    std::string().swap(bytes);
+    return decoded;
 }
 
 bool is_utf8_codeset(std::string_view codeset) {

@@ -7,6 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <utility>
 
 namespace exe_packer {
@@ -194,6 +197,50 @@ struct appending_sink {
     [[nodiscard]] bool undecodable() const { return stand_in(); }
 };
 
+// Writes what is shown over the bytes already read, in the same buffer: a piece of the bytes
+// moves down, a line end made LF and a stand-in go where the character they stand for began or
+// before. Where the input is is known exactly after each piece of the bytes and at least one
+// byte on after anything else; a stand-in that would reach past that, and everything after it,
+// goes to overflow instead, from bytes that nothing has written over.
+struct in_place_sink {
+    std::string& text;
+    std::size_t written = 0;
+    std::size_t read = 0; // at most where the input is
+    std::string overflow;
+
+    void put(std::string_view piece, std::size_t read_to) {
+        if (!overflow.empty() || written + piece.size() > read_to) {
+            overflow.append(piece);
+            return;
+        }
+        std::memmove(text.data() + written, piece.data(), piece.size());
+        written += piece.size();
+        read = read_to;
+    }
+    bool text_piece(std::string_view piece) {
+        const std::less<> before;
+        const bool of_the_bytes =
+            !before(piece.data(), text.data()) && before(piece.data(), text.data() + text.size());
+        put(piece, of_the_bytes
+                       ? static_cast<std::size_t>(piece.data() - text.data()) + piece.size()
+                       : read + 1);
+        return true;
+    }
+    bool stand_in() {
+        put(replacement_character, read + 1);
+        return true;
+    }
+    bool undecodable() { return stand_in(); }
+};
+
+// read_pieces calls text(); in_place_sink's own is text_piece, its buffer being named text.
+struct in_place_adapter {
+    in_place_sink& sink;
+    [[nodiscard]] bool text(std::string_view piece) const { return sink.text_piece(piece); }
+    [[nodiscard]] bool stand_in() const { return sink.stand_in(); }
+    [[nodiscard]] bool undecodable() const { return sink.undecodable(); }
+};
+
 // Stops at the first piece that shows something.
 struct looking_sink {
     bool found = false;
@@ -225,6 +272,14 @@ std::string visible_text(std::string_view bytes, text_end end) {
     shown.reserve(bytes.size());
     append_visible_text(shown, bytes, end);
     return shown;
+}
+
+void make_visible_in_place(std::string& text) {
+    in_place_sink sink{text, 0, 0, {}};
+    in_place_adapter adapter{sink};
+    read_pieces(std::string_view(text), text_end::complete, adapter);
+    text.resize(sink.written);
+    text.append(sink.overflow);
 }
 
 bool has_visible_text(std::string_view bytes, text_end end) {

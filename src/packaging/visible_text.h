@@ -30,6 +30,12 @@ void append_visible_text(std::string& shown, std::string_view bytes,
 // The same into a string of its own.
 std::string visible_text(std::string_view bytes, text_end end = text_end::complete);
 
+// text made as visible_text makes it, in its own buffer as far as what is shown is no longer
+// than what it is made from (CR LF becoming LF, sequences left out), so that a long report is
+// not held twice; only what follows a stand-in that would outgrow its bytes goes through a
+// second buffer. One pass.
+void make_visible_in_place(std::string& text);
+
 // Whether a line of the tool's shows anything: false when it holds only escape sequences,
 // controls, whitespace and characters that take no room (zero-width spaces and joiners,
 // variation selectors and the other default-ignorable characters). Bytes that are not UTF-8

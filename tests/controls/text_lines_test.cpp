@@ -1,5 +1,8 @@
 // The text view's line index: where its lines start and end, at every kind of line break and in
-// pieces of a very long line, and how the caret steps over a CR LF and a surrogate pair.
+// pieces of a very long line, and how the caret steps over a CR LF and a surrogate pair; the
+// same over UTF-8, which the view keeps, and how its byte positions map to the UTF-16 units the
+// system counts in.
+#include "controls/shown_units.h"
 #include "controls/text_lines.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +105,74 @@ TEST(text_lines, step_over_a_line_break_or_a_surrogate_pair_as_one_character) {
         at = lines.before(at);
         EXPECT_EQ(at, expected);
     }
+}
+
+// In UTF-8 the caret steps over a whole character of two, three or four bytes, and over CR LF.
+TEST(utf8_text_lines, step_over_a_line_break_or_a_character_of_several_bytes_as_one) {
+    // a0 é1-2 CR3 LF4 中5-7 😀8-11 LF12 b13, end 14.
+    const std::string text = "a\xC3\xA9\r\n\xE4\xB8\xAD\xF0\x9F\x98\x80\nb";
+    const utf8_text_lines lines(text);
+    ASSERT_EQ(lines.count(), 3u);
+    EXPECT_EQ(lines.line(0), "a\xC3\xA9");
+    EXPECT_EQ(lines.line(1), "\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    EXPECT_EQ(lines.line(2), "b");
+    const std::vector<std::size_t> forward{1, 3, 5, 8, 12, 13, 14, 14};
+    std::size_t at = 0;
+    for (const std::size_t expected : forward) {
+        at = lines.after(at);
+        EXPECT_EQ(at, expected);
+    }
+    const std::vector<std::size_t> back{13, 12, 8, 5, 3, 1, 0, 0};
+    for (const std::size_t expected : back) {
+        at = lines.before(at);
+        EXPECT_EQ(at, expected);
+    }
+}
+
+// A long UTF-8 line is cut into pieces of whole characters, and the pieces hold all of it.
+TEST(utf8_text_lines, cut_a_long_line_never_inside_a_character) {
+    constexpr std::size_t piece = utf8_text_lines::longest_piece;
+    // A 4-byte character across the first cut: it moves whole to the second piece.
+    std::string text(piece - 2, 'x');
+    text += "\xF0\x9F\x98\x80";
+    for (int at = 0; at < 400; ++at) {
+        text += "\xE4\xB8\xAD"; // 中
+    }
+    const utf8_text_lines lines(text);
+    ASSERT_EQ(lines.count(), 3u);
+    EXPECT_EQ(lines.start(1), piece - 2);
+    std::string joined;
+    for (std::size_t line = 0; line < lines.count(); ++line) {
+        const std::string_view part = lines.line(line);
+        ASSERT_FALSE(part.empty());
+        EXPECT_NE(static_cast<unsigned char>(part.front()) & 0xC0U, 0x80U) << "line " << line;
+        joined += part;
+    }
+    EXPECT_EQ(joined, text);
+}
+
+// Positions as the system counts them (UTF-16 units, a CR before each LF that has none) and back.
+TEST(shown_units, count_utf16_units_and_find_the_byte_of_a_unit) {
+    // a0 é1-2 LF3 中4-6 😀7-10 CR11 LF12 b13, end 14.
+    const std::string text = "a\xC3\xA9\n\xE4\xB8\xAD\xF0\x9F\x98\x80\r\nb";
+    EXPECT_EQ(shown_units(text, false), 9u); // a é LF 中 pair CR LF b
+    EXPECT_EQ(shown_units(text, true), 10u); // and a CR before the first LF
+    struct unit_case {
+        std::size_t units;
+        std::size_t byte; // with crlf
+    };
+    // Shown: a0 é1 CR2 LF3 中4 high5 low6 CR7 LF8 b9, end 10.
+    const std::vector<unit_case> cases{{0, 0},   {1, 1},   {2, 3},    {3, 3},  {4, 4},
+                                       {5, 7},   {6, 7},   {7, 11},   {8, 12}, {9, 13},
+                                       {10, 14}, {11, 14}, {1000, 14}};
+    for (const unit_case& c : cases) {
+        EXPECT_EQ(byte_of_shown_unit(text, c.units, true), c.byte) << "unit " << c.units;
+    }
+    // Each character's start, counted back into units, is where it is shown.
+    for (const std::size_t byte : {0U, 1U, 3U, 4U, 7U, 11U, 12U, 13U, 14U}) {
+        EXPECT_EQ(byte_of_shown_unit(text, shown_units(text.substr(0, byte), true), true), byte);
+    }
+    EXPECT_EQ(byte_of_shown_unit(text, 3, false), 4u) << "without CRs the LF is unit 3";
 }
 
 } // namespace

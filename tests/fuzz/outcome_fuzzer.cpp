@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using exe_packer::box;
 using exe_packer::box_kind;
@@ -61,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
     result.standard_error.assign(exe_packer::fuzzing::as_bytes(data + 5, size - 5));
 
     const box shown = exe_packer::judge_outcome(result);
+    // Taking the run over, the message made in the report's own buffer, gives the same box.
+    run_result taken = result;
+    FUZZ_CHECK(exe_packer::judge_outcome(std::move(taken), {}) == shown);
     if (result.exited_normally && result.exit_status == 0) {
         FUZZ_CHECK(shown.kind == box_kind::information);
         FUZZ_CHECK(shown.title == text::success_title);

@@ -1,7 +1,8 @@
 // Whatever a tool writes, what reaches the screen shows only what can be seen: valid UTF-8 with
 // LF line ends, no escape sequence, nothing that acts rather than shows; shown again, it is as
 // it is; the start of a line still being written shows no more than the whole line will; and a
-// line that shows nothing by has_visible_text has no letter left in its text.
+// line that shows nothing by has_visible_text has no letter left in its text. Made in the
+// text's own buffer, what is shown is the same.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "packaging/visible_text.h"
@@ -40,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput( // NOLINT(readability-identifier-naming)
     std::string appended = "打包失败！\n";
     exe_packer::append_visible_text(appended, bytes);
     FUZZ_CHECK(appended == "打包失败！\n" + shown);
+    // Made in its own buffer, it is the same.
+    std::string in_place(bytes);
+    exe_packer::make_visible_in_place(in_place);
+    FUZZ_CHECK(in_place == shown);
 
     // Cut anywhere, the part so far shows a start of the whole, and never more than it.
     const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);

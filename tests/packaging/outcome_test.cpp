@@ -27,6 +27,9 @@ class judgement : public ::testing::TestWithParam<outcome_case> {};
 
 TEST_P(judgement, gives_the_right_box) {
     EXPECT_EQ(judge_outcome(GetParam().result), GetParam().expected);
+    // The same when the run's report is taken over, whether it shows as it is or not.
+    run_result taken = GetParam().result;
+    EXPECT_EQ(judge_outcome(std::move(taken), missing_imports{}), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

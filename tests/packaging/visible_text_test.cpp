@@ -32,6 +32,9 @@ class newlines : public ::testing::TestWithParam<newline_case> {};
 TEST_P(newlines, become_line_feeds) {
     EXPECT_EQ(visible_text(GetParam().text), GetParam().expected);
     EXPECT_EQ(with_lf_line_ends(GetParam().text), GetParam().expected);
+    std::string in_place = GetParam().text;
+    make_visible_in_place(in_place);
+    EXPECT_EQ(in_place, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, newlines,
@@ -68,6 +71,36 @@ TEST(visible_text, is_the_three_rules_one_after_the_other_for_these) {
     }
 }
 
+// In its own buffer the text comes out as visible_text makes it, whether what is shown is
+// shorter than its bytes, as long, or longer (a stand-in for a byte of one or two), at its
+// start, after a line end that shrank, after a sequence left out, or repeatedly.
+TEST(make_visible_in_place, gives_what_visible_text_gives) {
+    using namespace std::string_literals;
+    const std::string many_lines = [] {
+        std::string text;
+        for (int line = 0; line < 200; ++line) {
+            text += "4100 INFO: 第 " + std::to_string(line) + " 步\r\n";
+        }
+        return text;
+    }();
+    for (const std::string& bytes : {
+             "plain"s,
+             "\x01"
+             "at the start"s,
+             "a\r\nb\x01"
+             "c"s,
+             "\x1b[31mred\x1b[0m\x01\x7f\xc2\x85 end"s,
+             "\r\n\r\n\r\n\x01"s,
+             "bidi \xe2\x80\xae kept as long"s,
+             many_lines + "\x01\x02\x03" + many_lines + "\xff\xfe"s,
+             "nul\0in the middle\r"s,
+         }) {
+        std::string in_place = bytes;
+        make_visible_in_place(in_place);
+        EXPECT_EQ(in_place, visible_text(bytes)) << bytes.substr(0, 40);
+    }
+}
+
 struct visible_case {
     const char* name;
     std::string bytes;
@@ -84,6 +117,10 @@ TEST_P(shown_text, is_what_the_tool_wrote_never_what_it_could_make_the_screen_do
     EXPECT_EQ(visible_text(GetParam().bytes), GetParam().shown);
     // What is shown is shown again as it is.
     EXPECT_EQ(visible_text(GetParam().shown), GetParam().shown);
+    // The same made in the text's own buffer.
+    std::string in_place = GetParam().bytes;
+    make_visible_in_place(in_place);
+    EXPECT_EQ(in_place, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

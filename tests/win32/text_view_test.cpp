@@ -298,5 +298,77 @@ TEST_F(text_view_selection, the_keys_move_the_caret_and_shift_extends_the_select
     EXPECT_EQ(top_at_start, 0u);
 }
 
+// A report whose first line has Chinese and characters beyond the BMP (surrogate pairs in
+// UTF-16), whose second line is cut into pieces just before a Chinese character, and long
+// enough for the view.
+struct wide_report {
+    std::string message = "打包失败！\n";
+    std::wstring shown; // the view's text, CR LF line ends
+};
+
+wide_report report_of_wide_characters() {
+    wide_report report;
+    report.message += "第一行：中文 😀 𝄞 end\n";
+    report.shown += L"第一行：中文 \U0001F600 \U0001D11E end\r\n";
+    // 1,022 bytes and then 中, whose 3 bytes would cross the cut at 1,024: the piece ends before.
+    report.message += std::string(1022, 'x') + "中😀文" + std::string(300, 'y') + "\n";
+    report.shown +=
+        std::wstring(1022, L'x') + L"中\U0001F600文" + std::wstring(300, L'y') + L"\r\n";
+    const report_text rest = long_report(10000);
+    report.message += rest.message.substr(rest.message.find('\n') + 1);
+    report.shown += joined(rest.lines, 0, rest.lines.size());
+    return report;
+}
+
+void press_times(int times, std::initializer_list<WORD> held, WORD key) {
+    for (int at = 0; at < times; ++at) {
+        press_keys(held, key);
+    }
+}
+
+TEST(text_view, keys_select_whole_characters_of_any_width_and_ctrl_c_copies_exactly_them) {
+    const wide_report report = report_of_wide_characters();
+    std::wstring emoji_space_clef;
+    std::wstring emoji_space;
+    std::wstring across_the_cut;
+    std::wstring all;
+    std::size_t lines = 0;
+    act([&] { show_box(window().root, box_kind::error, "错误", report.message); }, {[&](HWND box) {
+            const HWND view = GetDlgItem(box, scrolling_box_text_id);
+            lines = static_cast<std::size_t>(SendMessageW(view, EM_GETLINECOUNT, 0, 0));
+            SendMessageW(view, WM_VSCROLL, SB_TOP, 0);
+            const view_geometry geometry(view);
+            const auto click = [&](int row) {
+                const LPARAM at = MAKELPARAM(0, geometry.row(row));
+                SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                SendMessageW(view, WM_LBUTTONUP, 0, at);
+            };
+            // Past 第一行：中文 and a space, then the emoji, a space and the clef.
+            click(0);
+            press_times(7, {}, VK_RIGHT);
+            press_times(3, {VK_SHIFT}, VK_RIGHT);
+            emoji_space_clef = copied_by_keyboard();
+            // One back takes the whole pair of the clef.
+            press_keys({VK_SHIFT}, VK_LEFT);
+            emoji_space = copied_by_keyboard();
+            // The third row is the second piece of the long line: two letters back from its start,
+            // and four on, over the cut.
+            click(2);
+            press_times(2, {}, VK_LEFT);
+            press_times(4, {VK_SHIFT}, VK_RIGHT);
+            across_the_cut = copied_by_keyboard();
+            // Ctrl+A, Ctrl+C on the keyboard.
+            press_keys({VK_CONTROL}, 'A');
+            all = copied_by_keyboard();
+            close_box(box);
+        }});
+    // 10,000 lines, the first two (the second in two pieces), and the empty line at the end.
+    EXPECT_EQ(lines, 10004u);
+    EXPECT_TRUE(same_text(emoji_space_clef, L"\U0001F600 \U0001D11E"));
+    EXPECT_TRUE(same_text(emoji_space, L"\U0001F600 "));
+    EXPECT_TRUE(same_text(across_the_cut, L"xx中\U0001F600")) << "no line end at the cut";
+    EXPECT_TRUE(same_text(all, report.shown));
+}
+
 } // namespace
 } // namespace exe_packer::win32::testing

@@ -1,5 +1,6 @@
 #include "boxes/box_dialog.h"
 
+#include "controls/text_view.h"
 #include "packaging/box_copy.h"
 #include "platform/clipboard.h"
 #include "platform/device_context.h"
@@ -30,15 +31,43 @@ std::wstring_view selection_of(HWND report, std::wstring_view text) {
     return text.substr(from, to - from);
 }
 
+// The text selected in a report that the text view shows from UTF-8, in UTF-16 with CR LF.
+std::wstring selection_of_view(HWND report, std::string_view text) {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    SendMessageW(report, text_view_get_selection, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const std::size_t from = std::min(std::min(start, end), text.size());
+    const std::size_t to = std::min(std::max(start, end), text.size());
+    return with_crlf_line_ends(to_utf16(text.substr(from, to - from)));
+}
+
 // What Ctrl+C copies by the rule of packaging/box_copy.h, made from the texts as the box shows
-// them, with CR LF line ends for the clipboard.
+// them, with CR LF line ends for the clipboard. A report kept in UTF-8 is converted here, and
+// only the selection of it when there is one.
 std::wstring copy_of(HWND control, const box_content& content) {
-    const std::wstring_view selection = GetDlgCtrlID(control) == box_report_id
-                                            ? selection_of(control, content.report)
-                                            : std::wstring_view();
+    const bool on_report = GetDlgCtrlID(control) == box_report_id;
+    const bool in_utf8 = !content.report_utf8.empty();
+    std::wstring selected;
+    if (on_report && in_utf8) {
+        selected = selection_of_view(control, content.report_utf8);
+    }
+    const std::wstring_view selection = !on_report ? std::wstring_view()
+                                        : in_utf8  ? std::wstring_view(selected)
+                                                   : selection_of(control, content.report);
+    std::wstring whole;
+    if (in_utf8 && selection.empty()) {
+        whole = content.message +
+                with_crlf_line_ends(
+                    to_utf16(content.report_utf8,
+                             static_cast<std::size_t>(std::count(
+                                 content.report_utf8.begin(), content.report_utf8.end(), '\n'))));
+    }
     const std::vector<std::wstring_view> further(content.buttons.begin() + 1,
                                                  content.buttons.end());
-    return text_to_copy(wide_box_copy_source{content.title, content.message,
+    return text_to_copy(wide_box_copy_source{content.title,
+                                             in_utf8 ? std::wstring_view(whole)
+                                                     : std::wstring_view(content.message),
                                              content.buttons.front(), selection, further},
                         L"\r\n");
 }

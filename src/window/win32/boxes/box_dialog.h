@@ -19,11 +19,15 @@ inline constexpr int box_report_id = 100;
 // The box as it shows itself, for its copy, each text made once: its title; its whole message
 // with CR LF line ends (a scrolling box's heading and report together); its buttons' texts;
 // report: the part of message that the report control holds, empty when the box has none.
+// A report too long for an edit control stays in UTF-8 where the core holds it (LF line ends)
+// and is shown by the text view: then report_utf8 is it, and message only what stands before
+// it (the heading and its CR LF); both are made into the copy's characters when it is copied.
 struct box_content {
     std::wstring title;
     std::wstring message;
     std::vector<std::wstring> buttons;
     std::wstring_view report;
+    std::string_view report_utf8;
 };
 
 // A dialog template with a title and no controls: they are made in WM_INITDIALOG, in pixels.

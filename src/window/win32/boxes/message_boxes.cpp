@@ -12,8 +12,6 @@
 #include "platform/system_failure.h"
 #include "platform/text_conversion.h"
 
-#include <algorithm>
-
 namespace exe_packer::win32 {
 namespace {
 
@@ -68,26 +66,22 @@ box_answer answer_of(std::size_t pressed) {
 
 box_answer show_box(HWND owner, box_kind kind, std::string_view title, std::string_view message,
                     box_buttons buttons, box_text shown_as) {
-    // The message in UTF-16 once: made where it is measured, and handed on to whichever box
-    // shows it. A long message is not measured, and converted only for the scrolling box. A
-    // tool's report is always in the program's own box: the system's has one font only.
+    // A message is measured in UTF-16 only when it may fit the system's box; a long one is not,
+    // and the scrolling box shows it from the core's UTF-8, with no UTF-16 copy of a long report.
+    // A tool's report is always in the program's own box: the system's has one font only.
     std::wstring text;
-    bool converted = false;
     const bool scrolling = shown_as == box_text::tool_report || takes_scrolling_box(message, [&] {
                                text = to_utf16(message);
-                               converted = true;
                                return measure_in_ordinary_box(owner, text);
                            });
-    if (!converted) {
-        // With room for the CR each line end gains in a box: a long report is not copied again.
-        text = to_utf16(message,
-                        static_cast<std::size_t>(std::count(message.begin(), message.end(), '\n')));
-    }
     std::wstring caption = to_utf16(title);
     if (scrolling) {
+        text = std::wstring();
         return answer_of(show_scrolling_message_box(owner, icon_of(kind), std::move(caption),
-                                                    std::move(text), button_texts(buttons),
-                                                    shown_as));
+                                                    message, button_texts(buttons), shown_as));
+    }
+    if (text.empty()) {
+        text = to_utf16(message);
     }
     if (buttons != box_buttons::ok) {
         return answer_of(show_choice_box(owner, icon_of(kind), std::move(caption), std::move(text),

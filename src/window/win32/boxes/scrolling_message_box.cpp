@@ -2,6 +2,7 @@
 
 #include "boxes/report_font.h"
 #include "control_classes.h"
+#include "controls/shown_units.h"
 #include "controls/text_view.h"
 #include "packaging/box_size.h"
 #include "packaging/outcome.h"
@@ -35,7 +36,8 @@ struct box_state {
     // The box's texts, for the controls and for Ctrl+C. content.message holds the whole message
     // with CR LF line ends, as the edit control wants it; the first line shown as the heading,
     // when there is one: message[0, heading) is the heading, and the report (content.report)
-    // holds the message from body on.
+    // holds the message from body on. A report for the text view stays in UTF-8 where the core
+    // holds it (content.report_utf8), and message holds only the heading and its CR LF.
     box_content content;
     std::size_t heading = 0;
     std::size_t body = 0;
@@ -114,7 +116,7 @@ box_controls make_controls(HWND box, const box_state& state, HFONT font) {
                                         SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
                                         scrolling_box_heading_id, font);
     }
-    made.in_edit = state.content.report.size() <= most_characters_for_edit;
+    made.in_edit = state.content.report_utf8.empty();
     made.report =
         made.in_edit
             ? make_box_control(box, L"EDIT", nullptr,
@@ -129,7 +131,7 @@ box_controls make_controls(HWND box, const box_state& state, HFONT font) {
         // The view splits its text into lines at once, whatever its width, and is measured by
         // them. It shows the report where the box holds it, without a copy of its own.
         SendMessageW(made.report, text_view_show_text, 0,
-                     reinterpret_cast<LPARAM>(&state.content.report));
+                     reinterpret_cast<LPARAM>(&state.content.report_utf8));
     }
     made.buttons = make_box_buttons(box, state.content, font);
     copy_box_on_ctrl_c(made.report, state.content);
@@ -226,7 +228,8 @@ void fill_to_its_end(const box_state& state, const box_controls& made) {
     if (made.in_edit) {
         SetWindowTextW(made.report, report.data());
     }
-    const auto end = static_cast<WPARAM>(report.size());
+    // The view takes a position past its end as its end, without counting its text.
+    const auto end = made.in_edit ? static_cast<WPARAM>(report.size()) : WPARAM{INT32_MAX};
     SendMessageW(made.report, EM_SETSEL, end, static_cast<LPARAM>(end));
     if (made.in_edit) {
         SendMessageW(made.report, EM_SCROLLCARET, 0, 0);
@@ -269,11 +272,9 @@ INT_PTR CALLBACK box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lpa
     return FALSE;
 }
 
-} // namespace
-
-std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
-                                       std::wstring message, std::vector<std::wstring> buttons,
-                                       box_text text) {
+// A report short enough for the edit control, which wants it in UTF-16 with CR LF line ends.
+std::size_t show_in_edit(HWND owner, const wchar_t* icon, std::wstring title, std::wstring message,
+                         std::vector<std::wstring> buttons, box_text text) {
     box_state state{};
     state.icon = icon;
     state.text = text;
@@ -288,6 +289,33 @@ std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wst
     }
     state.content.message = with_crlf_line_ends(std::move(message));
     state.content.report = std::wstring_view(state.content.message).substr(state.body);
+    return run_box_dialog(owner, state.content.title, box_procedure,
+                          reinterpret_cast<LPARAM>(&state), state.failure);
+}
+
+} // namespace
+
+std::size_t show_scrolling_message_box(HWND owner, const wchar_t* icon, std::wstring title,
+                                       std::string_view message, std::vector<std::wstring> buttons,
+                                       box_text text) {
+    const auto parts = split_heading(message);
+    const bool has_heading = parts.heading.size() < message.size();
+    const std::string_view report = has_heading ? parts.body : message;
+    if (report.size() <= most_characters_for_edit ||
+        shown_units(report, true) <= most_characters_for_edit) {
+        return show_in_edit(owner, icon, std::move(title), to_utf16(message), std::move(buttons),
+                            text);
+    }
+    box_state state{};
+    state.icon = icon;
+    state.text = text;
+    state.content.title = std::move(title);
+    state.content.buttons = std::move(buttons);
+    if (has_heading) {
+        state.content.message = to_utf16(parts.heading) + L"\r\n";
+        state.heading = parts.heading.size() == 0 ? 0 : state.content.message.size() - 2;
+    }
+    state.content.report_utf8 = report;
     return run_box_dialog(owner, state.content.title, box_procedure,
                           reinterpret_cast<LPARAM>(&state), state.failure);
 }

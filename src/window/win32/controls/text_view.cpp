@@ -1,8 +1,10 @@
 #include "controls/text_view.h"
 
 #include "control_classes.h"
+#include "controls/shown_units.h"
 #include "controls/text_view_state.h"
 #include "platform/system_failure.h"
+#include "platform/text_conversion.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,20 +24,31 @@ POINT point_of(LPARAM lparam) {
     return POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
 }
 
+// A UTF-16 position as the system sees the text, as a byte position of it.
+std::size_t byte_position(const view_state& state, std::size_t units) {
+    return byte_of_shown_unit(state.text, units, true);
+}
+
+std::size_t unit_position(const view_state& state, std::size_t bytes) {
+    return shown_units(state.text.substr(0, bytes), true);
+}
+
+// Only the part that fits is converted.
 LRESULT on_get_text(const view_state& state, WPARAM capacity, LPARAM buffer) {
     if (capacity == 0 || buffer == 0) {
         return 0;
     }
-    const std::size_t count = std::min<std::size_t>(capacity - 1, state.text.size());
+    const std::wstring shown = shown_text(state.text.substr(0, byte_position(state, capacity - 1)));
+    const std::size_t count = std::min<std::size_t>(capacity - 1, shown.size());
     auto* target = reinterpret_cast<wchar_t*>(buffer);
-    std::copy_n(state.text.data(), count, target);
+    std::copy_n(shown.data(), count, target);
     target[count] = L'\0';
     return static_cast<LRESULT>(count);
 }
 
-LRESULT show_text(HWND view, view_state& state, std::wstring_view text) {
+LRESULT show_text(HWND view, view_state& state, std::string_view text) {
     state.text = text;
-    state.lines = text_lines(state.text);
+    state.lines = utf8_text_lines(state.text);
     state.top = 0;
     state.left = 0;
     state.anchor = state.caret = 0;
@@ -48,7 +61,7 @@ LRESULT show_text(HWND view, view_state& state, std::wstring_view text) {
 }
 
 LRESULT on_set_text(HWND view, view_state& state, const wchar_t* text) {
-    state.owned = text != nullptr ? text : L"";
+    state.owned = to_utf8(text != nullptr ? std::wstring_view(text) : std::wstring_view());
     return show_text(view, state, state.owned);
 }
 
@@ -61,9 +74,11 @@ void on_set_font(HWND view, view_state& state, HFONT font, bool redraw) {
     }
 }
 
-// EM_GETSEL as an edit control answers it.
+// EM_GETSEL as an edit control answers it, in UTF-16 units of the text as the system sees it.
 LRESULT on_get_selection(const view_state& state, WPARAM start, LPARAM end) {
-    const auto [from, to] = selection(state);
+    const auto [from_byte, to_byte] = selection(state);
+    const std::size_t from = unit_position(state, from_byte);
+    const std::size_t to = from_byte == to_byte ? from : unit_position(state, to_byte);
     if (start != 0) {
         *reinterpret_cast<DWORD*>(start) = static_cast<DWORD>(from);
     }
@@ -80,9 +95,10 @@ void on_set_selection(HWND view, view_state& state, WPARAM start_position, LPARA
     if (start < 0) {
         set_selection(view, state, state.caret, state.caret);
     } else {
-        const std::size_t end =
-            end_position < 0 ? state.text.size() : static_cast<std::size_t>(end_position);
-        set_selection(view, state, static_cast<std::size_t>(start), end);
+        const std::size_t end = end_position < 0
+                                    ? state.text.size()
+                                    : byte_position(state, static_cast<std::size_t>(end_position));
+        set_selection(view, state, byte_position(state, static_cast<std::size_t>(start)), end);
     }
 }
 
@@ -108,11 +124,17 @@ std::optional<LRESULT> on_edit_message(HWND view, view_state& state, UINT messag
     case text_view_show_text:
         state.owned.clear();
         state.owned.shrink_to_fit();
-        return show_text(view, state, *reinterpret_cast<const std::wstring_view*>(lparam));
+        return show_text(view, state, *reinterpret_cast<const std::string_view*>(lparam));
+    case text_view_get_selection: {
+        const auto [from, to] = selection(state);
+        *reinterpret_cast<std::size_t*>(wparam) = from;
+        *reinterpret_cast<std::size_t*>(lparam) = to;
+        return 0;
+    }
     case WM_GETTEXT:
         return on_get_text(state, wparam, lparam);
     case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(state.text.size());
+        return static_cast<LRESULT>(shown_units(state.text, true));
     case EM_GETLINECOUNT:
         return static_cast<LRESULT>(state.lines.count());
     case EM_GETFIRSTVISIBLELINE:
@@ -245,6 +267,24 @@ LRESULT CALLBACK view_procedure(HWND view, UINT message, WPARAM wparam, LPARAM l
 }
 
 } // namespace
+
+namespace text_view_detail {
+
+std::wstring shown_text(std::string_view part) {
+    const std::wstring wide = to_utf16(part);
+    std::wstring shown;
+    shown.reserve(wide.size() +
+                  static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n')));
+    for (std::size_t at = 0; at < wide.size(); ++at) {
+        if (wide[at] == L'\n' && (at == 0 || wide[at - 1] != L'\r')) {
+            shown.push_back(L'\r');
+        }
+        shown.push_back(wide[at]);
+    }
+    return shown;
+}
+
+} // namespace text_view_detail
 
 void register_text_view_class() {
     WNDCLASSEXW window_class{};

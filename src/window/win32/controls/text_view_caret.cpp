@@ -1,3 +1,4 @@
+#include "controls/shown_units.h"
 #include "controls/text_view_state.h"
 #include "platform/clipboard.h"
 #include "platform/device_context.h"
@@ -10,9 +11,9 @@ namespace {
 constexpr UINT_PTR drag_scroll_timer = 1;
 constexpr UINT drag_scroll_interval_ms = 50;
 
-// The character position of a line nearest to x pixels from the line's start.
+// The byte position of the character of a line nearest to x pixels from the line's start.
 std::size_t position_in_line(HWND view, const view_state& state, std::size_t line, int x) {
-    const std::wstring_view text = state.lines.line(line);
+    const std::wstring text = wide_line(state, line);
     const std::size_t start = state.lines.start(line);
     if (x <= 0 || text.empty()) {
         return start;
@@ -37,10 +38,8 @@ std::size_t position_in_line(HWND view, const view_state& state, std::size_t lin
             ++count;
         }
     }
-    if (count > 0 && count < text.size() && IS_LOW_SURROGATE(text[count])) {
-        --count;
-    }
-    return start + count;
+    // Never between the halves of a pair: byte_of_shown_unit takes the pair's start.
+    return start + byte_of_shown_unit(state.lines.line(line), count, false);
 }
 
 // The character position nearest to a point of the view, clamped to the text.
@@ -151,7 +150,9 @@ std::pair<std::size_t, std::size_t> selection(const view_state& state) {
 int column_of(HWND view, const view_state& state, std::size_t position) {
     const std::size_t line = state.lines.line_of(position);
     const font_dc dc(view, state.font);
-    return extent(dc.get(), state.lines.line(line), position - state.lines.start(line));
+    const std::size_t units =
+        shown_units(state.lines.line(line).substr(0, position - state.lines.start(line)), false);
+    return extent(dc.get(), wide_line(state, line), units);
 }
 
 void place_caret(HWND view, const view_state& state) {
@@ -179,7 +180,7 @@ void set_selection(HWND view, view_state& state, std::size_t anchor, std::size_t
 
 void copy_selection(HWND view, const view_state& state) {
     const auto [from, to] = selection(state);
-    if (from != to && !copy_to_clipboard(view, state.lines.text().substr(from, to - from))) {
+    if (from != to && !copy_to_clipboard(view, shown_text(state.text.substr(from, to - from)))) {
         MessageBeep(MB_ICONWARNING);
     }
 }

@@ -1,5 +1,7 @@
+#include "controls/shown_units.h"
 #include "controls/text_view_state.h"
 #include "platform/device_context.h"
+#include "platform/text_conversion.h"
 #include "platform/text_metrics.h"
 
 #include <algorithm>
@@ -53,10 +55,14 @@ void paint_lines(HWND view, view_state& state) {
          ++line, ++row) {
         const std::size_t start = state.lines.start(line);
         const std::size_t end = state.lines.end(line);
-        const std::wstring_view text = state.lines.line(line);
+        const std::string_view bytes = state.lines.line(line);
+        const std::wstring text = wide_line(state, line);
         const int y = state.padding + static_cast<int>(row) * state.line_height;
-        const std::size_t from = std::clamp(selected_from, start, end) - start;
-        const std::size_t to = std::clamp(selected_to, start, end) - start;
+        // The selection's ends in this line, in UTF-16 units of it.
+        const std::size_t from =
+            shown_units(bytes.substr(0, std::clamp(selected_from, start, end) - start), false);
+        const std::size_t to =
+            shown_units(bytes.substr(0, std::clamp(selected_to, start, end) - start), false);
         draw_run(dc, origin, y, text, 0, from, state.line_height, false);
         draw_run(dc, origin, y, text, from, to, state.line_height, true);
         draw_run(dc, origin, y, text, to, text.size(), state.line_height, false);
@@ -84,6 +90,10 @@ int extent(HDC dc, std::wstring_view text, std::size_t count) {
         return 0;
     }
     return LOWORD(GetTabbedTextExtentW(dc, text.data(), static_cast<int>(count), 0, nullptr));
+}
+
+std::wstring wide_line(const view_state& state, std::size_t line) {
+    return to_utf16(state.lines.line(line));
 }
 
 int client_width(HWND view) {
@@ -146,7 +156,7 @@ void measure_font(HWND view, view_state& state) {
     state.padding = std::max(1, state.letter_width / 2);
     // The scroll range starts from the line with the most characters and grows as wider lines
     // come into sight: measuring every line is what makes an edit control slow.
-    const std::wstring_view longest = state.lines.longest();
+    const std::wstring longest = to_utf16(state.lines.longest());
     const font_dc dc(view, state.font);
     state.widest = extent(dc.get(), longest, longest.size());
 }
